@@ -1,0 +1,38 @@
+#include "app/Window.h"
+
+#include "view/GLWidget.h"
+
+#include <QHBoxLayout>
+#include <QTabWidget>
+
+Window::Window()
+{
+    glWidget = new GLWidget(this);
+    auto* layout = new QHBoxLayout;
+
+    nextPlanePos = {-2.0f, 4.0f, -10.0f};
+    mapCount = barCount = pieCount = 0;
+    panelUnlocked = true;
+
+    createLoadTab();
+    createPieTab();
+    createBarTab();
+    createLandTab();
+
+    tabs = new QTabWidget;
+    tabs->insertTab(0, loadPage, tr("load data"));
+    tabs->insertTab(1, landPage, tr("landscape"));
+    tabs->insertTab(2, barPage, tr("bar chart"));
+    tabs->insertTab(3, piePage, tr("pie chart"));
+    tabs->setTabPosition(QTabWidget::West);
+    tabs->setMaximumWidth(325);
+
+    layout->addWidget(tabs, 0);
+    layout->addWidget(glWidget, 1);
+    setLayout(layout);
+
+    setWindowTitle(tr("Plexima"));
+
+    connect(glWidget, &GLWidget::updateGUI, this, &Window::removeItem);
+    connect(glWidget, &GLWidget::visibleGUI, this, &Window::setVisibility);
+}

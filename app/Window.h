@@ -1,0 +1,108 @@
+#pragma once
+
+#include "planes/Point3.h"
+
+#include <QWidget>
+
+class GLWidget;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The controls one plane tab hands to the shared layout builder.
+struct PlaneTabWidgets
+{
+    QComboBox* titleBox = nullptr;
+    QComboBox* sourceBox = nullptr;
+    QPushButton* animateButton = nullptr;
+    QComboBox* planeBox = nullptr;
+    QLineEdit* posX = nullptr;
+    QLineEdit* posY = nullptr;
+    QLineEdit* posZ = nullptr;
+    QLineEdit* rotX = nullptr;
+    QLineEdit* rotY = nullptr;
+    QWidget* page = nullptr;
+    int kind = 0;
+    QPushButton* removeButton = nullptr;
+    QPushButton* addButton = nullptr;
+};
+
+// The main window: the control panel's four tabs on the left, the 3D view on the right.
+class Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Window();
+
+    GLWidget* glWidget = nullptr;
+    QTabWidget* tabs = nullptr;
+    QWidget* loadPage = nullptr;
+    QWidget* landPage = nullptr;
+    QWidget* barPage = nullptr;
+    QWidget* piePage = nullptr;
+
+    QComboBox* barTitleBox = nullptr;
+    QComboBox* barSourceBox = nullptr;
+    QComboBox* pieTitleBox = nullptr;
+    QComboBox* pieSourceBox = nullptr;
+    QComboBox* landPlaneBox = nullptr;
+    QComboBox* barPlaneBox = nullptr;
+    QComboBox* piePlaneBox = nullptr;
+    QLineEdit* landPosX = nullptr;
+    QLineEdit* landPosY = nullptr;
+    QLineEdit* landPosZ = nullptr;
+    QLineEdit* landRotX = nullptr;
+    QLineEdit* landRotY = nullptr;
+    QLineEdit* barPosX = nullptr;
+    QLineEdit* barPosY = nullptr;
+    QLineEdit* barPosZ = nullptr;
+    QLineEdit* barRotX = nullptr;
+    QLineEdit* barRotY = nullptr;
+    QLineEdit* piePosX = nullptr;
+    QLineEdit* piePosY = nullptr;
+    QLineEdit* piePosZ = nullptr;
+    QLineEdit* pieRotX = nullptr;
+    QLineEdit* pieRotY = nullptr;
+    QPushButton* landAnimateButton = nullptr;
+    QPushButton* barAnimateButton = nullptr;
+    QPushButton* pieAnimateButton = nullptr;
+    QPushButton* landRemoveButton = nullptr;
+    QPushButton* barRemoveButton = nullptr;
+    QPushButton* pieRemoveButton = nullptr;
+    QPushButton* landAddButton = nullptr;
+    QPushButton* barAddButton = nullptr;
+    QPushButton* pieAddButton = nullptr;
+
+    QLineEdit* fileEdit = nullptr;
+
+    bool panelUnlocked = true;
+    int mapCount = 0;
+    int barCount = 0;
+    int pieCount = 0;
+    Point3 nextPlanePos{-2.0f, 4.0f, -10.0f};
+
+public slots:
+    void setInputfile();
+    void addLandPlane();
+    void addBarPlane();
+    void addPiePlane();
+    void addPieTitle();
+    void removeLandPlane();
+    void removeBarPlane();
+    void removePiePlane();
+    void removeItem();
+    void removeSelectedPieElement();
+    void animateMap();
+    void animatePie();
+    void animateBar();
+    void setVisibility();
+
+private:
+    void createLoadTab();
+    void createLandTab();
+    void createBarTab();
+    void createPieTab();
+    void buildPlaneTab(PlaneTabWidgets w);
+};

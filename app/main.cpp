@@ -1,0 +1,18 @@
+#include "app/Window.h"
+#include "view/GLWidget.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char* argv[])
+{
+    GLWidget::setDefaultSurfaceFormat();
+    QApplication app(argc, argv);
+    // Qt takes the C library's locale from the environment; numbers in data files are read as
+    // in the "C" locale whatever the user's is.
+    std::setlocale(LC_NUMERIC, "C");
+
+    Window window;
+    window.show();
+    return app.exec();
+}

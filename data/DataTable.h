@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace ColumnType {
+enum : int { String = 1, Float = 2, Percent = 3 };
+}
+
+// One field of one record.
+struct DataCell
+{
+    float value = 0.0f; // Float and Percent cells
+    QString text;       // String cells, exactly as read
+    int type = 0;       // ColumnType code of the cell's column; 0 for "no cell"
+};
+
+// The loaded data file: column names, column types and rows of cells.
+class DataTable
+{
+public:
+    DataTable() = default;
+
+    // Reads a semicolon-separated file. On failure writes one line to standard output, returns
+    // false and keeps the previous content.
+    bool load(const QString& path);
+
+    int getRowCount() const { return rowCount; }
+    // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
+    DataCell getCell(int row, int column) const;
+    std::vector<QString> getColumnNames() const { return columnNames; }
+    std::vector<int> getColumnTypes() const { return columnTypes; }
+
+    // Warnings of the last successful load (extra fields, names without types), or the reason
+    // of the last failed one; empty when there was nothing to say.
+    QString lastMessage;
+
+    std::vector<QString> columnNames;
+    std::vector<int> columnTypes;
+    std::vector<std::vector<DataCell>> rows;
+    int rowCount = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// Text as geometry: one display list per Latin-1 character, filled glyph outlines in em units
+// (em square 1, base line at y = 0), each list ending with a move by the glyph's advance.
+class OutlineFont
+{
+public:
+    OutlineFont() = default;
+
+    // Builds (or shares, when this face was already built in the current context) the 256 lists.
+    // The view's context must be current.
+    void create(int height, const char* faceName, int weight);
+    // Draws Latin-1 text at the origin of the current modelview matrix; null draws nothing.
+    void print(const char* text) const;
+
+    unsigned int listBase = 0; // OpenGL display-list name
+};

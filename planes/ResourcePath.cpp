@@ -1,0 +1,30 @@
+#include "planes/ResourcePath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ResourcePath {
+
+QString resolve(const QString& relativePath)
+{
+    if (QFileInfo::exists(relativePath))
+        return relativePath;
+    QStringList roots;
+    if (QCoreApplication::instance())
+        roots << QCoreApplication::applicationDirPath();
+    roots << QStringLiteral(PLEXIMA_DATA_INSTALL_DIR);
+    for (const QString& root : roots) {
+        const QString candidate = QDir(root).filePath(relativePath);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return relativePath;
+}
+
+QByteArray resolveLocal8Bit(const QString& relativePath)
+{
+    return QFile::encodeName(resolve(relativePath));
+}
+
+} // namespace ResourcePath

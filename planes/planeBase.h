@@ -1,0 +1,104 @@
+#pragma once
+
+#include "planes/PlaneGeometry.h"
+#include "planes/PlaneIcon.h"
+#include "planes/Point3.h"
+
+#include <array>
+#include <vector>
+
+class DataTable;
+class GLWidget;
+class PlaneScene;
+
+// The common part of every chart plane: a 4 x 3 rectangle in the scene showing its own
+// 1024 x 768 render target, with placement, icons, item anchors and the flags through which the
+// scene, the animation and the interaction code talk to it.
+//
+// Construction and destruction make OpenGL calls: the view's context must be current.
+class planeBase
+{
+public:
+    planeBase();
+    virtual ~planeBase();
+    planeBase(const planeBase&) = delete;
+    planeBase& operator=(const planeBase&) = delete;
+
+    virtual void init() {}
+    // Takes what the chart needs from the table and fills itemPoints, one anchor per item.
+    virtual void setData(std::vector<int> columns, DataTable* table);
+    // Draws the chart in plane units into the bound render target.
+    virtual void drawContent() = 0;
+    // Sets `highlighted` to the item at (u, v), or -1.
+    virtual void hitTest(float u, float v) = 0;
+
+    void attachData(std::vector<int> columns, DataTable* table, GLWidget* view);
+    void setPosition(float x, float y, float z);
+    void setRotation(float rotXDegrees, float rotYDegrees);
+
+    PlanePose pose() const { return {posX, posY, posZ, rotX, rotY}; }
+    void setPose(const PlanePose& p);
+    Point3 centerInWorld() const;
+    float centerDepth() const;
+    // World position of an item's anchor; (-1, -1, -1) with a message for an unknown item.
+    Point3 itemInWorld(int item) const;
+
+    void drawDepthQuad();
+
+    // Per-frame drawing and the 2D/3D animation.
+    void render(float dt);
+    void animate(float dt);
+    void animateTo2D();
+    void animateTo3D();
+    void drawIcons();
+
+    // Picking.
+    void toPlaneCoords(float& x, float& y);
+    bool pickItem(float x, float y);
+    void clearHighlight();
+
+    // Navigation.
+    void showIcons();
+    void hideIcons();
+    void clearDragMode();
+    bool press(float x, float y, int button);
+    void drag(float x, float y);
+    // The turning and moving handles are offered only while the plane stands in space or is on
+    // its way back there.
+    bool placementHandlesOffered() const;
+
+    bool needsRedraw = true;
+    int kind = 0; // PlaneKind
+    bool deleteRequested = false;
+    PlaneScene* scene = nullptr;
+    bool targetReady = false;
+    bool hasData = false;
+    float posX = 0.0f;
+    float posY = 0.0f;
+    float posZ = 0.0f;
+    float rotX = 0.0f;
+    float rotY = 0.0f;
+    float lastMouseX = 0.0f;
+    float lastMouseY = 0.0f;
+    PlanePose pose3D;
+    PlanePose pose2D{2.0f, 1.5f, -2.6f, 0.0f, 0.0f};
+    int dragMode = 0; // DragMode
+    std::array<PlaneIcon, 5> icons;
+    unsigned int framebuffer = 0;
+    unsigned int texture = 0;
+    bool goingTo2D = false;
+    bool goingTo3D = false;
+    int displayMode = 3; // DisplayMode
+    float animationSpeed = 5.0f;
+    float alpha3D = 0.7f;
+    float alpha = 0.7f;
+    GLWidget* view = nullptr;
+    std::vector<Point3> itemPoints;
+    int highlighted = -1;
+
+    // How often drawContent ran; lets tests and benchmarks see that still planes are not redrawn.
+    int contentDraws = 0;
+
+private:
+    void createRenderTarget();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/DataTable.h"
+#include "planes/OutlineFont.h"
+#include "planes/planeBase.h"
+
+#include <QColor>
+
+// The pie chart plane: one slice per chosen column, sized by the column's sum over all rows.
+class planePie : public planeBase
+{
+public:
+    planePie() = default;
+
+    void setData(std::vector<int> columns, DataTable* table) override;
+    void drawContent() override;
+    void hitTest(float u, float v) override;
+
+    void addColourSet(int a, int b);
+    void emitSliceVertices(int steps, int startDegrees, int endDegrees);
+    void drawLegend();
+
+    DataTable table;
+    std::vector<int> columns;
+    std::vector<QColor> colours;
+    std::vector<float> sums;
+    float total = 0.0f;
+    OutlineFont font;
+};

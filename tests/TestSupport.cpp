@@ -1,0 +1,79 @@
+#include "TestSupport.h"
+
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
+#include <unistd.h>
+
+namespace TestSupport {
+
+void prepareProcess()
+{
+    GLWidget::setDefaultSurfaceFormat();
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", "1");
+    // A decimal-comma locale where the machine has one; Qt copies it into the C library.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qputenv("LANG", "de_DE.UTF-8");
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+}
+
+QString writeTempFile(const QString& name, const QByteArray& bytes)
+{
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+QByteArray captureStdout(const std::function<void()>& function)
+{
+    std::fflush(stdout);
+    char path[] = "/tmp/plexima-stdout-XXXXXX";
+    const int fd = mkstemp(path);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(fd, STDOUT_FILENO);
+    function();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    QFile file(QString::fromLocal8Bit(path));
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    close(fd);
+    unlink(path);
+    return text;
+}
+
+GLWidget* makeView(int width, int height)
+{
+    auto* view = new GLWidget;
+    view->resize(width, height);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view) || !view->context() || !view->context()->isValid()) {
+        delete view;
+        return nullptr;
+    }
+    // Wait until the first frames have run, so the scene exists and the size is known.
+    const bool running =
+        QTest::qWaitFor([view] { return view->scene != nullptr && view->frameCount > 1; }, 5000);
+    if (!running) {
+        delete view;
+        return nullptr;
+    }
+    view->makeCurrent();
+    return view;
+}
+
+} // namespace TestSupport

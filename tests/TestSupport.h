@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTest>
+#include <functional>
+
+class GLWidget;
+
+namespace TestSupport {
+
+// What every test process fixes before its application object exists: the view's OpenGL
+// format, 96 DPI, and a user locale that writes decimal commas (so that tests catch number
+// parsing that follows the process locale).
+void prepareProcess();
+
+// Writes bytes to a new file in a temporary folder that lives until the process ends.
+QString writeTempFile(const QString& name, const QByteArray& bytes);
+
+// Runs `function` and returns what it wrote to standard output.
+QByteArray captureStdout(const std::function<void()>& function);
+
+// A shown view with its context made current and its scene created, or null when this machine
+// cannot make an OpenGL context (the caller then skips).
+GLWidget* makeView(int width = 1024, int height = 768);
+
+} // namespace TestSupport
+
+#define PLEXIMA_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        TestSupport::prepareProcess();                                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

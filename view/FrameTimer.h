@@ -1,0 +1,19 @@
+#pragma once
+
+// The frame clock: seconds on a monotonic clock, as 64-bit floats.
+class FrameTimer
+{
+public:
+    FrameTimer();
+
+    void start();
+    // Seconds since the last start while running.
+    float elapsed() const;
+
+    double startTime = 0.0;
+    double stopTime = 0.0;
+    bool running = false;
+
+private:
+    static double now();
+};

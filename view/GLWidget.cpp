@@ -1,0 +1,228 @@
+#include "view/GLWidget.h"
+
+#include "data/DataTable.h"
+#include "view/Diagnostics.h"
+#include "view/PlaneScene.h"
+#include "view/ViewGL.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSurfaceFormat>
+
+#include <QOpenGLContext>
+
+void GLWidget::setDefaultSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    navigating = false;
+    setMouseTracking(true);
+    table = new DataTable;
+}
+
+GLWidget::~GLWidget()
+{
+    releaseScene();
+    delete table;
+}
+
+void GLWidget::releaseScene()
+{
+    if (!scene)
+        return;
+    // The planes own textures, framebuffers and display lists: free them in their context.
+    makeCurrent();
+    delete scene;
+    scene = nullptr;
+    doneCurrent();
+}
+
+QSize GLWidget::sizeHint() const
+{
+    return {preferredWidth, preferredHeight};
+}
+
+QSize GLWidget::minimumSizeHint() const
+{
+    return {preferredWidth, preferredHeight};
+}
+
+int GLWidget::viewPixelWidth() const
+{
+    return qRound(viewWidth * devicePixelRatioF());
+}
+
+int GLWidget::viewPixelHeight() const
+{
+    return qRound(viewHeight * devicePixelRatioF());
+}
+
+bool GLWidget::loadData(const QString& path)
+{
+    return table->load(QString(path));
+}
+
+QString GLWidget::lastLoadMessage() const
+{
+    return table->lastMessage;
+}
+
+std::vector<QString> GLWidget::columnNames() const
+{
+    return table->getColumnNames();
+}
+
+std::vector<int> GLWidget::columnTypes() const
+{
+    return table->getColumnTypes();
+}
+
+void GLWidget::addPlane(PlaneRequest request)
+{
+    if (!scene)
+        return;
+    makeCurrent();
+    scene->addPlane(request.kind, table, request.columns, request.posX, request.posY, request.posZ,
+                    request.rotX, request.rotY);
+}
+
+void GLWidget::removePlane(int kind, int index)
+{
+    if (!scene)
+        return;
+    makeCurrent();
+    scene->removePlane(kind, index);
+}
+
+void GLWidget::animateToFlat(int kind, int index)
+{
+    if (scene)
+        scene->animateToFlat(kind, index);
+}
+
+void GLWidget::animateToSpatial(int kind, int index)
+{
+    if (scene)
+        scene->animateToSpatial(kind, index);
+}
+
+void GLWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!scene)
+        return;
+    // Picking reads the depth buffer of the view's context.
+    makeCurrent();
+    const float x = static_cast<float>(event->position().x());
+    const float y = static_cast<float>(event->position().y());
+    if (!navigating) {
+        scene->press(x, y);
+    } else if (event->button() == Qt::LeftButton) {
+        scene->navigatePress(x, y, 0);
+    } else if (event->button() == Qt::MiddleButton) {
+        scene->navigatePress(x, y, 1);
+    }
+}
+
+void GLWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    if (scene)
+        scene->release();
+}
+
+void GLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!scene || !navigating)
+        return;
+    makeCurrent();
+    scene->navigateDrag(static_cast<float>(event->position().x()),
+                        static_cast<float>(event->position().y()));
+}
+
+void GLWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Every key is taken here; only Control means anything. A held key repeats its press, which
+    // would only repeat the same state change.
+    if (!scene || event->key() != Qt::Key_Control || event->isAutoRepeat())
+        return;
+    navigating = true;
+    scene->navigateBegin();
+    Diagnostics::out("\nnavigate");
+}
+
+void GLWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!scene || event->key() != Qt::Key_Control || event->isAutoRepeat())
+        return;
+    navigating = false;
+    scene->navigateEnd();
+    scene->release();
+    Diagnostics::out("\nrelease navigate");
+}
+
+void GLWidget::initializeGL()
+{
+    preferredWidth = 1024;
+    preferredHeight = 768;
+
+    ViewGL::initialise();
+
+    // A new context (the widget was moved to another window) starts with an empty scene.
+    delete scene;
+    scene = new PlaneScene;
+    scene->setView(this);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseScene,
+            Qt::UniqueConnection);
+
+    setFocus(Qt::OtherFocusReason);
+    paintGL();
+}
+
+void GLWidget::resizeGL(int width, int height)
+{
+    viewWidth = width;
+    viewHeight = height;
+    ViewGL::setProjection(width, height, viewPixelWidth(), viewPixelHeight());
+}
+
+void GLWidget::paintGL()
+{
+    const float dt = timer.elapsed();
+    timer.start();
+    lastFrameTime = dt;
+    ++frameCount;
+
+    ViewGL::clearFrame();
+    if (!scene)
+        return;
+
+    // One notification per removal, each with the kind and index as they were at that removal.
+    while (!scene->pendingRemovals.empty()) {
+        const DrawOrderEntry removed = scene->pendingRemovals.front();
+        scene->pendingRemovals.pop_front();
+        removedKind = removed.kind;
+        removedIndex = removed.index;
+        emit updateGUI();
+    }
+    scene->planeRemoved = false;
+
+    if (scene->visibilityChanged) {
+        Diagnostics::out("%d\n", shownMode);
+        shownKind = scene->animatingKind;
+        shownMode = scene->targetMode;
+        scene->visibilityChanged = false;
+        emit visibleGUI();
+    }
+
+    scene->renderFrame(dt);
+    update();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "view/FrameTimer.h"
+#include "view/PlaneRequest.h"
+
+#include <QOpenGLWidget>
+#include <QString>
+#include <vector>
+
+class DataTable;
+class PlaneScene;
+
+// The 3D view: owns the data table and the scene, redraws continuously and routes input to the
+// scene. It is also the control panel's only door to the data and the scene.
+class GLWidget : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GLWidget(QWidget* parent = nullptr);
+    ~GLWidget() override;
+
+    // The surface format the view needs (OpenGL 2.1 compatibility, depth buffer); set as the
+    // default before the application object is created.
+    static void setDefaultSurfaceFormat();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Operations for the control panel.
+    bool loadData(const QString& path);
+    std::vector<QString> columnNames() const;
+    std::vector<int> columnTypes() const;
+    void addPlane(PlaneRequest request);
+    void removePlane(int kind, int index);
+    void animateToFlat(int kind, int index);
+    void animateToSpatial(int kind, int index);
+
+    // The message of the last load: warnings after a success, the reason after a failure.
+    QString lastLoadMessage() const;
+
+    // The framebuffer the view draws into, and its size in device pixels.
+    unsigned int windowFramebuffer() const { return defaultFramebufferObject(); }
+    int viewPixelWidth() const;
+    int viewPixelHeight() const;
+
+    int removedKind = 0;
+    int removedIndex = 0;
+    int viewWidth = 0;
+    int viewHeight = 0;
+    int shownKind = 0;
+    int shownMode = 0;
+    int preferredWidth = 1024;
+    int preferredHeight = 768;
+    DataTable* table = nullptr;
+    PlaneScene* scene = nullptr;
+    FrameTimer timer;
+    bool navigating = false;
+
+    // The time step of the last frame, for tests.
+    float lastFrameTime = 0.0f;
+    // Frames drawn so far.
+    quint64 frameCount = 0;
+
+signals:
+    void updateGUI();
+    void visibleGUI();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private:
+    void releaseScene();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+// What an add-plane command asks the view for: kind, table columns, placement in whole numbers.
+struct PlaneRequest
+{
+    int kind = 0;
+    std::vector<int> columns;
+    int posX = 0;
+    int posY = 0;
+    int posZ = 0;
+    int rotX = 0;
+    int rotY = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "links/LinkTypes.h"
+#include "planes/Point3.h"
+#include "view/SceneTypes.h"
+
+#include <deque>
+#include <vector>
+
+class DataTable;
+class GLWidget;
+class planeBar;
+class planeBase;
+class planeMap;
+class planePie;
+
+// The model of the 3D scene: the planes of the three kinds, the back-to-front draw order, the
+// link records, and the flags through which a frame tells the view what happened.
+//
+// Adding and removing planes creates and deletes OpenGL objects: the view's context must be
+// current.
+class PlaneScene
+{
+public:
+    PlaneScene();
+    ~PlaneScene();
+    PlaneScene(const PlaneScene&) = delete;
+    PlaneScene& operator=(const PlaneScene&) = delete;
+
+    // Link fields, first as in every scene.
+    int highlightRecord = 0;
+    int highlightItem = 0;
+    int linkRowCount = 0;
+    std::vector<LinkRecord> linkRecords;
+    std::vector<planeBase*> linkChain;
+    std::vector<Point3> curvePoints;
+    std::vector<Point3> curveScratch;
+
+    GLWidget* view = nullptr;
+    bool visibilityChanged = false;
+    int animatingKind = 0;
+    int sceneState = 3; // DisplayMode of the scene as a whole
+    int targetMode = 0;
+    int animatingIndex = 0;
+    bool planeRemoved = false;
+    std::vector<DrawOrderEntry> drawOrder;
+    std::vector<planeMap*> mapPlanes;
+    std::vector<planeBar*> barPlanes;
+    std::vector<planePie*> piePlanes;
+    int removedIndex = 0;
+    int removedKind = 0;
+
+    // Every removal by a delete icon since the view last looked, oldest first. The view emits
+    // one notification per entry, so the panel hears of each removal even when several happen
+    // in one frame; removedKind/removedIndex name the last of them.
+    std::deque<DrawOrderEntry> pendingRemovals;
+
+    void setView(GLWidget* v) { view = v; }
+
+    // Lifecycle and draw order.
+    void addPlane(int kind, DataTable* table, std::vector<int> columns, int posX, int posY,
+                  int posZ, int rotX, int rotY);
+    // The steps of addPlane after the plane was created: data, placement, list, links, draw
+    // order. `plane` must be of the kind's class (planeMap, planeBar or planePie, or derived);
+    // the scene takes it over.
+    void adoptPlane(planeBase* plane, int kind, DataTable* table, std::vector<int> columns,
+                    int posX, int posY, int posZ, int rotX, int rotY);
+    void removePlane(int kind, int index);
+    void animateToFlat(int kind, int index);
+    void animateToSpatial(int kind, int index);
+    void insertIntoDrawOrder(int kind);
+    void removeFromDrawOrder(int kind, int index);
+    void sortDrawOrderStep();
+
+    // The plane of a kind and index, or null.
+    planeBase* plane(int kind, int index) const;
+    planeBase* plane(const DrawOrderEntry& entry) const { return plane(entry.kind, entry.index); }
+    int planeCount() const;
+    // Every plane: maps, then bar charts, then pies, each in list order.
+    std::vector<planeBase*> allPlanes() const;
+
+    // One frame.
+    void renderFrame(float dt);
+
+    // Links.
+    void addLinkRecord(planeBase* plane, int kind, DataTable* table, std::vector<int> columns);
+    void removeLinkRecord(planeBase* plane);
+    void findHighlight();
+    int farthestPlane() const;
+    void buildLinkChain();
+    std::vector<LinkPair> linkPairs(planeBase* a, planeBase* b) const;
+    void drawLinks();
+    void cutCorners(int i, int j);
+    // Links drawn in the last frame; lets tests see the links narrow.
+    int linksDrawn = 0;
+
+    // Input.
+    void press(float x, float y);
+    void navigateBegin();
+    void navigateEnd();
+    void release();
+    void navigatePress(float x, float y, int button);
+    void navigateDrag(float x, float y);
+};

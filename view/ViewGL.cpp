@@ -1,0 +1,39 @@
+#include "view/OpenGL.h"
+
+#include "view/ViewGL.h"
+
+#include "view/Diagnostics.h"
+
+namespace ViewGL {
+
+void initialise()
+{
+    const GLenum status = glewInit();
+    if (status != GLEW_OK) {
+        Diagnostics::out("Error initializing GLEW");
+        Diagnostics::err("Error initializing GLEW: %s\n",
+                         reinterpret_cast<const char*>(glewGetErrorString(status)));
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void setProjection(int width, int height, int pixelWidth, int pixelHeight)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    gluPerspective(60.0, static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1),
+                   1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void clearFrame()
+{
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace ViewGL
