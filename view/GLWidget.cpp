@@ -219,6 +219,7 @@ void GLWidget::paintGL()
         Diagnostics::out("%d\n", shownMode);
         shownKind = scene->animatingKind;
         shownMode = scene->targetMode;
+        shownIndex = scene->animatingIndex;
         scene->visibilityChanged = false;
         emit visibleGUI();
     }

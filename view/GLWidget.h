@@ -50,6 +50,8 @@ public:
     int viewHeight = 0;
     int shownKind = 0;
     int shownMode = 0;
+    // Index of that plane in its kind's list, so the panel knows which plane a zoom icon sent.
+    int shownIndex = 0;
     int preferredWidth = 1024;
     int preferredHeight = 768;
     DataTable* table = nullptr;
