@@ -38,6 +38,18 @@ std::vector<uint8_t> readUpTo(std::FILE* file, size_t limit)
     return data;
 }
 
+// Bytes from the current position to the end of the file, or -1 when the file cannot tell.
+int64_t remainingBytes(std::FILE* file)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here)
+        return -1;
+    return int64_t(end) - here;
+}
+
 // Decodes run-length packets from `in` until `out` is full. False when the input ends first or
 // a packet would reach past the end of `out` (the picture is then damaged; nothing is written
 // past the buffer).
@@ -122,13 +134,22 @@ bool TargaImage::load(const char* path)
     if (std::fread(id, 1, idLength, file.get()) != idLength)
         return false;
 
+    // A file too short to fill the picture is refused before the buffer is allocated; even the
+    // tightest run-length encoding spends one packet of one pixel on every 128 pixels.
+    const int64_t pixelCount = int64_t(headerWidth) * headerHeight;
+    const int64_t leastData =
+        runLength ? (pixelCount + 127) / 128 * int64_t(pixelBytes + 1) : total;
+    const int64_t available = remainingBytes(file.get());
+    if (available >= 0 && available < leastData)
+        return false;
+
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size_t(total)]);
     if (!buffer)
         return false;
     if (runLength) {
         // The longest possible encoding spends one packet header on every pixel.
-        const size_t pixelCount = size_t(headerWidth) * headerHeight;
-        const std::vector<uint8_t> packed = readUpTo(file.get(), size_t(total) + pixelCount);
+        const std::vector<uint8_t> packed =
+            readUpTo(file.get(), size_t(total) + size_t(pixelCount));
         const uint8_t* in = packed.data();
         if (!decodeRuns(in, in + packed.size(), buffer.get(), buffer.get() + total, pixelBytes))
             return false;
