@@ -69,8 +69,15 @@ bool decodeRuns(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* 
         if (need > size_t(inEnd - in))
             return false;
         if (run) {
-            for (size_t i = 0; i < count; ++i, out += pixelBytes)
-                std::memcpy(out, in, pixelBytes);
+            if (pixelBytes == 4) {
+                uint32_t pixel;
+                std::memcpy(&pixel, in, 4);
+                for (size_t i = 0; i < count; ++i, out += 4)
+                    std::memcpy(out, &pixel, 4);
+            } else {
+                for (size_t i = 0; i < count; ++i, out += 3)
+                    std::memcpy(out, in, 3);
+            }
         } else {
             std::memcpy(out, in, bytes);
             out += bytes;
@@ -221,6 +228,16 @@ void TargaImage::swapRedBlue()
         return;
     const size_t count = std::min(size_t(width) * height, size_t(size) / pixelBytes);
     uint8_t* p = pixels;
-    for (size_t i = 0; i < count; ++i, p += pixelBytes)
+    if (pixelBytes == 4) {
+        // whole pixels at a time, which the compiler turns into vector code
+        for (size_t i = 0; i < count; ++i, p += 4) {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            v = (v & 0xFF00FF00u) | (v >> 16 & 0xFFu) | (v & 0xFFu) << 16;
+            std::memcpy(p, &v, 4);
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, p += 3)
         std::swap(p[0], p[2]);
 }
