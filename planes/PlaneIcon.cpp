@@ -29,14 +29,10 @@ void PlaneIcon::loadImage(bool* flag, const char* path, int pixelX, int pixelY)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // The upload layout follows the bytes the reader stored per pixel: a grey picture keeps
-    // its file's three or four bytes while it reports 8 bits. Anything else goes up empty.
-    const long pixelCount = long(image.width) * long(image.height);
-    GLenum layout = GL_RGBA;
-    bool usable = image.pixels != nullptr && pixelCount > 0;
-    if (usable && image.size == pixelCount * 3)
-        layout = GL_RGB;
-    else if (!usable || image.size != pixelCount * 4)
-        usable = false;
+    // its file's three or four bytes while it reports 8 bits.
+    const int bytes = image.storedBytesPerPixel();
+    const bool usable = bytes == 3 || bytes == 4;
+    const GLenum layout = bytes == 3 ? GL_RGB : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, usable ? image.width : 0, usable ? image.height : 0, 0,
                  layout, GL_UNSIGNED_BYTE, usable ? image.pixels : nullptr);
