@@ -76,14 +76,17 @@ quint32 GlyphOutlines::glyphIndex(unsigned char code) const
     return indexes.isEmpty() ? 0 : indexes.first();
 }
 
-QPainterPath GlyphOutlines::path(unsigned char code) const
+QPainterPath GlyphOutlines::enginePath(unsigned char code) const
 {
     const quint32 index = glyphIndex(code);
-    if (index == 0)
-        return {};
+    return index == 0 ? QPainterPath() : rawFont.pathForGlyph(index);
+}
+
+QPainterPath GlyphOutlines::path(unsigned char code) const
+{
     // The font engine's y runs down from the base line.
     const qreal scale = 1.0 / outlinePixelSize;
-    return QTransform::fromScale(scale, -scale).map(rawFont.pathForGlyph(index));
+    return QTransform::fromScale(scale, -scale).map(enginePath(code));
 }
 
 float GlyphOutlines::advance(unsigned char code) const
@@ -98,10 +101,11 @@ float GlyphOutlines::advance(unsigned char code) const
 
 GlyphShape GlyphOutlines::shape(unsigned char code) const
 {
-    return {tessellate(path(code)), advance(code)};
+    const double scale = 1.0 / outlinePixelSize;
+    return {tessellate(enginePath(code), scale, -scale), advance(code)};
 }
 
-std::vector<float> GlyphOutlines::tessellate(const QPainterPath& path)
+std::vector<float> GlyphOutlines::tessellate(const QPainterPath& path, double scaleX, double scaleY)
 {
     TessState state;
     const QList<QPolygonF> contours = path.toSubpathPolygons();
@@ -130,7 +134,7 @@ std::vector<float> GlyphOutlines::tessellate(const QPainterPath& path)
             continue;
         gluTessBeginContour(tess);
         for (qsizetype i = 0; i < count; ++i) {
-            state.vertices.push_back({contour[i].x(), contour[i].y(), 0.0});
+            state.vertices.push_back({contour[i].x() * scaleX, contour[i].y() * scaleY, 0.0});
             GLdouble* v = state.vertices.back().data();
             gluTessVertex(tess, v, v);
         }

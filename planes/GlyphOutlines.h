@@ -29,11 +29,15 @@ public:
     GlyphShape shape(unsigned char code) const;
 
     // Fills the closed contours by the non-zero winding rule, so counters (o, A, 8) stay open
-    // whichever way round the face draws its contours.
-    static std::vector<float> tessellate(const QPainterPath& path);
+    // whichever way round the face draws its contours. Curves are flattened in the path's own
+    // units (to about half a unit) before the vertices are scaled.
+    static std::vector<float> tessellate(const QPainterPath& path, double scaleX = 1.0,
+                                         double scaleY = 1.0);
 
 private:
     quint32 glyphIndex(unsigned char code) const;
+    // The outline at the working pixel size, y down as the font engine gives it.
+    QPainterPath enginePath(unsigned char code) const;
 
     QRawFont rawFont;
 };

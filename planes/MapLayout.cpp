@@ -16,6 +16,8 @@ bool MapLayout::opaqueAt(const Picture& picture, float u, float v)
 {
     const int w = picture.width;
     const int h = picture.height;
+    // Only a true-colour picture with alpha can be picked; the size check keeps the read inside
+    // the pixels even if the announced depth and the stored bytes disagree.
     if (picture.bitsPerPixel != 32 || !picture.pixels || w <= 0 || h <= 0 ||
         picture.size < static_cast<int64_t>(w) * h * 4)
         return false;

@@ -14,27 +14,12 @@ namespace {
 // Uploads a read picture as a texture in its own layout; 0 when there is nothing to upload.
 unsigned int uploadPicture(const TargaImage& image)
 {
-    GLenum layout = 0;
-    int bytesPerPixel = 0;
-    switch (image.bitsPerPixel) {
-    case 32:
-        layout = GL_RGBA;
-        bytesPerPixel = 4;
-        break;
-    case 24:
-        layout = GL_RGB;
-        bytesPerPixel = 3;
-        break;
-    case 8:
-        layout = GL_LUMINANCE;
-        bytesPerPixel = 1;
-        break;
-    default:
+    // The layout follows the bytes the reader stored per pixel (a grey picture keeps its file's
+    // three or four while it reports 8 bits).
+    const int bytes = image.storedBytesPerPixel();
+    if (bytes != 3 && bytes != 4)
         return 0;
-    }
-    if (!image.pixels || image.width == 0 || image.height == 0 ||
-        image.size < static_cast<int32_t>(image.width) * image.height * bytesPerPixel)
-        return 0;
+    const GLenum layout = bytes == 3 ? GL_RGB : GL_RGBA;
 
     GLuint name = 0;
     glGenTextures(1, &name);
