@@ -54,14 +54,26 @@ template <typename Take> bool forEachField(Span line, size_t limit, Take take)
     for (size_t count = 0;; ++count) {
         if (count == limit)
             return true;
-        const char* fieldEnd = fieldBegin;
-        while (fieldEnd != line.end && *fieldEnd != ';')
-            ++fieldEnd;
-        take(Span{fieldBegin, fieldEnd});
-        if (fieldEnd == line.end)
+        const auto* separator = static_cast<const char*>(
+            std::memchr(fieldBegin, ';', static_cast<size_t>(line.end - fieldBegin)));
+        if (!separator) {
+            take(Span{fieldBegin, line.end});
             return false;
-        fieldBegin = fieldEnd + 1;
+        }
+        take(Span{fieldBegin, separator});
+        fieldBegin = separator + 1;
     }
+}
+
+size_t countLineFeeds(const char* begin, const char* end)
+{
+    size_t count = 0;
+    while ((begin = static_cast<const char*>(
+                std::memchr(begin, '\n', static_cast<size_t>(end - begin))))) {
+        ++count;
+        ++begin;
+    }
+    return count;
 }
 
 bool spanIs(Span span, const char* word)
@@ -140,7 +152,7 @@ bool DataTable::load(const QString& path)
 
     std::vector<std::vector<DataCell>> records;
     if (!lines.atEnd())
-        records.reserve(static_cast<size_t>(std::count(begin, end, '\n')));
+        records.reserve(countLineFeeds(begin, end));
     std::vector<Span> fields;
     fields.reserve(types.size());
     long long lineNumber = 2;

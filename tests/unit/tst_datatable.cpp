@@ -10,7 +10,10 @@
 #include <QtTest>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <locale.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -108,6 +111,7 @@ private slots:
     void load();
     void numbers_data();
     void numbers();
+    void numbersMatchStrtod();
     void numbersIgnoreLocale();
     void warnings_data();
     void warnings();
@@ -278,6 +282,36 @@ void DataTableTest::numbers()
     QVERIFY(!loadFile(table, "v;p\nfloat;percent\n" + field + ';' + field + '\n').isEmpty());
     QVERIFY(sameFloat(table.getCell(0, 0).value, expected));
     QVERIFY(sameFloat(table.getCell(0, 1).value, expected));
+}
+
+void DataTableTest::numbersMatchStrtod()
+{
+    // Random fields in many shapes, each read as strtod reads it in the "C" locale and then
+    // narrowed to float; the bits must agree, sign of zero included.
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    QRandomGenerator random(11);
+    const char* const tails[] = {"", "", "", "e5", "E-7", "x", ",5", " ", ";", "e", "e+"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string field;
+        if (random.bounded(4u) == 0)
+            field += random.bounded(2u) ? "-" : " +";
+        const int digits = static_cast<int>(random.bounded(25u));
+        const int point = static_cast<int>(random.bounded(static_cast<quint32>(digits + 2)));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                field += '.';
+            field += static_cast<char>('0' + random.bounded(10u));
+        }
+        field += tails[random.bounded(static_cast<quint32>(std::size(tails)))];
+        const float expected = static_cast<float>(strtod_l(field.c_str(), nullptr, cLocale));
+        const float value = NumberReader::readFloat(field.data(), field.data() + field.size());
+        if (!sameFloat(value, expected))
+            QFAIL(qPrintable(QStringLiteral("\"%1\" read as %2, strtod gives %3")
+                                 .arg(QString::fromStdString(field))
+                                 .arg(double(value), 0, 'g', 9)
+                                 .arg(double(expected), 0, 'g', 9)));
+    }
+    freelocale(cLocale);
 }
 
 void DataTableTest::numbersIgnoreLocale()
