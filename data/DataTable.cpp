@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
+#include <QStringList>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
