@@ -4,11 +4,19 @@
 
 #include <cmath>
 
+float BarLayout::gapFor(int rowCount)
+{
+    const float n = static_cast<float>(rowCount);
+    return rowCount > 0 && 0.9f - n * 0.005f <= 0.0f ? 0.0f : 0.005f;
+}
+
 float BarLayout::widthFor(int rowCount)
 {
     if (rowCount <= 0)
         return 0.0f;
     const float n = static_cast<float>(rowCount);
+    if (gapFor(rowCount) == 0.0f)
+        return 0.895f / n;
     return (0.9f - n * 0.005f) / n;
 }
 

@@ -20,6 +20,9 @@ struct BarLayout
 
     // n bars and n - 1 gaps fill 0.05 to 0.945; 0 when there are no rows.
     static float widthFor(int rowCount);
+    // 0.005 between bars, until 180 or more gaps would leave no room for the bars themselves:
+    // then the bars stand side by side without gaps.
+    static float gapFor(int rowCount);
     // 100 for a percent column; otherwise the largest value, starting from 0, so a column of
     // values of 0 or below gives 0. Values that are not finite are left out.
     static float maxValueOf(const DataTable& table, int valueColumn);

@@ -11,7 +11,7 @@ void planeBar::setData(std::vector<int> newColumns, DataTable* source)
     if (!columns.empty())
         columns[0] += 1;
 
-    barGap = 0.005f;
+    barGap = BarLayout::gapFor(table.getRowCount());
     barWidth = BarLayout::widthFor(table.getRowCount());
     maxBarHeight = 0.83f;
     leftMargin = 0.05f;

@@ -31,6 +31,7 @@ DataTable valueTable(const QList<float>& values, int valueType = ColumnType::Flo
 BarLayout layoutFor(const DataTable& table)
 {
     BarLayout layout;
+    layout.barGap = BarLayout::gapFor(table.getRowCount());
     layout.barWidth = BarLayout::widthFor(table.getRowCount());
     layout.maxValue = BarLayout::maxValueOf(table, 2);
     return layout;
@@ -51,6 +52,8 @@ private slots:
     void hits_data();
     void hits();
     void unreadableValuesStayFinite();
+    void manyRowsStillFitTheSpan_data();
+    void manyRowsStillFitTheSpan();
 };
 
 void BarLayoutTest::geometry_data()
@@ -189,6 +192,34 @@ void BarLayoutTest::unreadableValuesStayFinite()
     const BarLayout none = layoutFor(empty);
     QVERIFY(std::isfinite(none.barWidth));
     QCOMPARE(none.hitTest(none.anchors(empty, 2), 0.5f, 0.5f), -1);
+}
+
+void BarLayoutTest::manyRowsStillFitTheSpan_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<float>("gap");
+    QTest::newRow("179 rows keep their gaps") << 179 << 0.005f;
+    QTest::newRow("180 rows") << 180 << 0.0f;
+    QTest::newRow("5000 rows") << 5000 << 0.0f;
+}
+
+void BarLayoutTest::manyRowsStillFitTheSpan()
+{
+    // Gaps of 0.005 leave no room for 180 bars or more: those stand side by side instead of
+    // getting widths of 0 or below, which would draw them inside out and make them unpickable.
+    QFETCH(int, rows);
+    QFETCH(float, gap);
+    QList<float> values;
+    for (int i = 0; i < rows; ++i)
+        values << static_cast<float>(1 + i % 10);
+    const DataTable table = valueTable(values);
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.barGap, gap);
+    QVERIFY(layout.barWidth > 0.0f);
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+    QVERIFY(std::abs(anchors.back().x + layout.barWidth / 2 - 0.945f) < 1e-4f);
+    const Point3& last = anchors.back();
+    QCOMPARE(layout.hitTest(anchors, last.x, layout.bottomMargin + 0.001f), rows - 1);
 }
 
 PLEXIMA_TEST_MAIN(BarLayoutTest)
