@@ -2,7 +2,7 @@
 # Re-extracts the committed map sources in assets/usa/ from their public origins. The build never
 # runs this; it needs npm, python3 and Rscript (Debian's r-base-core), and leaves nothing else
 # behind. Afterwards rebuild, and rewrite the sample data with the new anchors:
-#     cmake --build --preset default --target usa-sample-data
+#     cmake --build --preset default --target plexima_sample_data
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/assets/usa"
