@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,7 +49,7 @@ QColor mix(const QColor& a, const QColor& b, double t)
 }
 
 // The map: antialiased fills and borders on a pale sea. Land pixels, those the owner raster
-// gives to a state, are fully opaque; the sea is 254, a difference no one sees once blended,
+// gives to a state, are fully opaque; the sea has alpha 254, a difference no one sees once blended,
 // which lets the map itself tell which pixels the cut-outs must cover.
 QImage paintMap(const UsaMap& map)
 {
