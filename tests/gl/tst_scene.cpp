@@ -52,6 +52,7 @@ private slots:
     void depthBufferHoldsPlanes();
     void removalsInOneFrameAreAllReported();
     void noResourcesOutliveTheirPlanes();
+    void iconsKeepThePictureOpaque();
     void cleanupTestCase();
 
 private:
@@ -285,9 +286,31 @@ void SceneTest::noResourcesOutliveTheirPlanes()
     for (GLuint f : framebuffers)
         QVERIFY(!glIsFramebuffer(f));
     // 500 planes hold 1.5 GB of render targets between them; a leak of even one in ten would
-    // show. Allow a few megabytes of allocator slack.
+    // show. Allow a few megabytes of allocator slack. (AddressSanitizer keeps freed memory in
+    // quarantine, so there its leak checker speaks instead.)
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(before);
+    Q_UNUSED(after);
+#else
     QVERIFY2(after - before < 16 * 1024,
              qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
+#endif
+}
+
+void SceneTest::iconsKeepThePictureOpaque()
+{
+    TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -10);
+    view->scene->navigateBegin();
+    frame();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, p->framebuffer);
+    // The middle of the move handle, drawn at 0.7 opacity over the chart.
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(512, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    QCOMPARE(int(pixel[3]), 255);
+    QVERIFY(p->icons[2].width > 0.0f); // the picture was found and drawn
 }
 
 PLEXIMA_TEST_MAIN(SceneTest)
