@@ -17,6 +17,9 @@ namespace TestSupport {
 void prepareProcess()
 {
     GLWidget::setDefaultSurfaceFormat();
+    // Without a display the tests that need no OpenGL still run, on Qt's offscreen platform.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
     // A decimal-comma locale where the machine has one; Qt copies it into the C library.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "planes/PlaneGeometry.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTest>
 #include <functional>
 
 class GLWidget;
+
+Q_DECLARE_METATYPE(PlanePose)
 
 namespace TestSupport {
 

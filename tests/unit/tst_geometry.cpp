@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(PlanePose)
-
 class GeometryTest : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "planes/Point3.h"
+
+// Turning a window pixel and its depth value back into a point in eye space (which is world
+// space: the scene has no camera transform).
+namespace Unprojection {
+
+// x, y in view pixels from the top-left corner; depth as read from the depth buffer (0..1);
+// projection the OpenGL matrix, column-major. Exact for a perspective matrix whose non-zero
+// elements are p00, p11, p22, p23 and p32, as gluPerspective makes.
+Point3 toEye(float x, float y, float depth, float width, float height, const float projection[16]);
+
+} // namespace Unprojection

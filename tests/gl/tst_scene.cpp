@@ -1,0 +1,294 @@
+#include "view/OpenGL.h"
+
+#include "TestPlane.h"
+#include "TestSupport.h"
+
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::vector<float> depths(const PlaneScene& scene)
+{
+    std::vector<float> result;
+    for (const DrawOrderEntry& entry : scene.drawOrder)
+        result.push_back(scene.plane(entry)->centerDepth());
+    return result;
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+class SceneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void insertion_data();
+    void insertion();
+    void removalReindexes();
+    void sortConverges();
+    void stillSceneDrawsOnce();
+    void flightIsDeferredAndReported();
+    void depthBufferHoldsPlanes();
+    void removalsInOneFrameAreAllReported();
+    void noResourcesOutliveTheirPlanes();
+    void cleanupTestCase();
+
+private:
+    void frame(float dt = 0.016f)
+    {
+        view->makeCurrent();
+        view->scene->renderFrame(dt);
+    }
+    void clearScene()
+    {
+        view->makeCurrent();
+        PlaneScene* s = view->scene;
+        while (!s->barPlanes.empty())
+            s->removePlane(PlaneKind::Bar, 0);
+        s->pendingRemovals.clear();
+        s->sceneState = DisplayMode::Spatial;
+        s->targetMode = 0;
+        s->visibilityChanged = false;
+    }
+
+    GLWidget* view = nullptr;
+};
+
+void SceneTest::initTestCase()
+{
+    view = TestSupport::makeView();
+    if (!view)
+        QSKIP("no OpenGL context on this machine");
+}
+
+void SceneTest::cleanup()
+{
+    clearScene();
+}
+
+void SceneTest::cleanupTestCase()
+{
+    delete view;
+}
+
+void SceneTest::insertion_data()
+{
+    QTest::addColumn<std::vector<float>>("zs");
+    QTest::addColumn<std::vector<int>>("expectedOrder");
+    QTest::newRow("first plane") << std::vector<float>{-10} << std::vector<int>{0};
+    QTest::newRow("nearer goes last") << std::vector<float>{-10, -5} << std::vector<int>{0, 1};
+    QTest::newRow("farther goes first") << std::vector<float>{-10, -20} << std::vector<int>{1, 0};
+    QTest::newRow("equal depth goes after")
+        << std::vector<float>{-10, -10} << std::vector<int>{0, 1};
+    QTest::newRow("between") << std::vector<float>{-20, -5, -10} << std::vector<int>{0, 2, 1};
+}
+
+void SceneTest::insertion()
+{
+    QFETCH(std::vector<float>, zs);
+    QFETCH(std::vector<int>, expectedOrder);
+    for (float z : zs)
+        TestPlanes::add(view->scene, 0, 0, z);
+    std::vector<int> order;
+    for (const DrawOrderEntry& entry : view->scene->drawOrder) {
+        QCOMPARE(entry.kind, int(PlaneKind::Bar));
+        order.push_back(entry.index);
+    }
+    QCOMPARE(order, expectedOrder);
+}
+
+void SceneTest::removalReindexes()
+{
+    PlaneScene* s = view->scene;
+    TestPlanes::add(s, 0, 0, -10);
+    TestPlanes::add(s, 0, 0, -20);
+    TestPlanes::add(s, 0, 0, -15);
+    // Draw order by depth: 1 (-20), 2 (-15), 0 (-10).
+    s->removePlane(PlaneKind::Bar, 1);
+    QCOMPARE(s->drawOrder.size(), size_t(2));
+    QCOMPARE(s->drawOrder[0], (DrawOrderEntry{1, PlaneKind::Bar}));
+    QCOMPARE(s->drawOrder[1], (DrawOrderEntry{0, PlaneKind::Bar}));
+    QCOMPARE(s->barPlanes[1]->posZ, -15.0f);
+    QCOMPARE(s->linkRecords.size(), size_t(2));
+    s->removePlane(PlaneKind::Bar, 0);
+    s->removePlane(PlaneKind::Bar, 0);
+    QVERIFY(s->drawOrder.empty());
+}
+
+void SceneTest::sortConverges()
+{
+    PlaneScene* s = view->scene;
+    TestPlanes::add(s, 0, 0, -5);
+    TestPlanes::add(s, 0, 0, -10);
+    TestPlanes::add(s, 0, 0, -7);
+    // Put them out of order as a drag would leave them.
+    s->drawOrder = {{0, PlaneKind::Bar}, {1, PlaneKind::Bar}, {2, PlaneKind::Bar}};
+    s->sortDrawOrderStep();
+    QCOMPARE(depths(*s), (std::vector<float>{-10, -5, -7}));
+    s->sortDrawOrderStep();
+    QCOMPARE(depths(*s), (std::vector<float>{-10, -7, -5}));
+    s->sortDrawOrderStep();
+    QCOMPARE(depths(*s), (std::vector<float>{-10, -7, -5}));
+}
+
+void SceneTest::stillSceneDrawsOnce()
+{
+    TestPlane* a = TestPlanes::add(view->scene, 0, 0, -10);
+    TestPlane* b = TestPlanes::add(view->scene, 2, 1, -8);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    QCOMPARE(a->contentDraws, 1);
+    QCOMPARE(b->contentDraws, 1);
+    // An icon set to its own state changes nothing; a real change redraws once.
+    a->icons[3].setState(a->icons[3].state);
+    frame();
+    QCOMPARE(a->contentDraws, 1);
+    a->icons[3].setState(IconState::Shown);
+    frame();
+    frame();
+    QCOMPARE(a->contentDraws, 2);
+    QCOMPARE(b->contentDraws, 1);
+}
+
+void SceneTest::flightIsDeferredAndReported()
+{
+    PlaneScene* s = view->scene;
+    TestPlane* far = TestPlanes::add(s, 0, 0, -20);
+    TestPlane* near = TestPlanes::add(s, 0, 0, -5);
+    frame();
+    const int farDraws = far->contentDraws;
+    Q_UNUSED(farDraws);
+
+    s->animateToFlat(PlaneKind::Bar, 0);
+    QCOMPARE(far->displayMode, int(DisplayMode::Animating));
+    frame(0.02f);
+    // The frame in which the flight starts records it and draws the plane twice.
+    QCOMPARE(s->sceneState, int(DisplayMode::Animating));
+    QCOMPARE(s->targetMode, int(DisplayMode::Flat));
+    QCOMPARE(s->animatingKind, int(PlaneKind::Bar));
+    QCOMPARE(s->animatingIndex, 0);
+    QVERIFY(s->visibilityChanged);
+    // Two steps of 0.02 s: a tenth of the way each, from -20 toward -2.6.
+    const float expected = -20.0f + 0.1f * 17.4f;
+    QVERIFY(qAbs(far->posZ - (expected + 0.1f * (-2.6f - expected))) < 1e-3f);
+
+    for (int i = 0; i < 200 && far->displayMode == DisplayMode::Animating; ++i)
+        frame(0.05f);
+    QCOMPARE(far->displayMode, int(DisplayMode::Flat));
+    frame();
+    QCOMPARE(s->sceneState, int(DisplayMode::Flat));
+    // Flown to the front, it is drawn last.
+    QCOMPARE(s->drawOrder.back(), (DrawOrderEntry{0, PlaneKind::Bar}));
+    QCOMPARE(near->displayMode, int(DisplayMode::Spatial));
+
+    s->visibilityChanged = false;
+    s->animateToSpatial(PlaneKind::Bar, 0);
+    frame(0.25f);
+    QVERIFY(s->visibilityChanged);
+    QCOMPARE(s->targetMode, int(DisplayMode::Spatial));
+    frame();
+    QCOMPARE(far->displayMode, int(DisplayMode::Spatial));
+    QCOMPARE(s->sceneState, int(DisplayMode::Spatial));
+    QCOMPARE(far->pose(), (PlanePose{0, 0, -20, 0, 0}));
+    QCOMPARE(far->alpha, 0.7f);
+}
+
+void SceneTest::depthBufferHoldsPlanes()
+{
+    // A plane facing the camera at z = -10, centred on the view's axis.
+    TestPlanes::add(view->scene, 2, 1.5f, -10);
+    frame();
+    const int w = view->viewPixelWidth();
+    const int h = view->viewPixelHeight();
+    GLfloat centre = 0;
+    GLfloat corner = 0;
+    glReadPixels(w / 2, h / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &centre);
+    glReadPixels(2, 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &corner);
+    // Window depth of eye z = -10 with near 1 and far 1000.
+    const float n = 1, f = 1000, z = -10;
+    const float ndc = ((f + n) / (n - f) * z + 2 * f * n / (n - f)) / -z;
+    QVERIFY2(qAbs(centre - (ndc + 1) / 2) < 1e-4f, qPrintable(QString::number(centre)));
+    QCOMPARE(corner, 1.0f);
+}
+
+void SceneTest::removalsInOneFrameAreAllReported()
+{
+    PlaneScene* s = view->scene;
+    for (int i = 0; i < 4; ++i)
+        TestPlanes::add(s, float(i), 0, -10.0f - float(i));
+    s->barPlanes[1]->deleteRequested = true;
+    s->barPlanes[3]->deleteRequested = true;
+    QSignalSpy spy(view, &GLWidget::updateGUI);
+    std::vector<std::pair<int, int>> heard;
+    auto connection = connect(view, &GLWidget::updateGUI, this,
+                              [&] { heard.emplace_back(view->removedKind, view->removedIndex); });
+    // Let the view run its own frames: removal in one, notifications at the start of the next.
+    QVERIFY(QTest::qWaitFor([&] { return spy.count() == 2; }, 3000));
+    disconnect(connection);
+    // The second removal happened after the first had moved plane 3 to index 2.
+    QCOMPARE(heard, (std::vector<std::pair<int, int>>{{PlaneKind::Bar, 1}, {PlaneKind::Bar, 2}}));
+    QCOMPARE(s->barPlanes.size(), size_t(2));
+    QCOMPARE(s->drawOrder.size(), size_t(2));
+    QCOMPARE(s->linkRecords.size(), size_t(2));
+}
+
+void SceneTest::noResourcesOutliveTheirPlanes()
+{
+    PlaneScene* s = view->scene;
+    std::vector<GLuint> textures;
+    std::vector<GLuint> framebuffers;
+    // Warm up allocators so that the memory figure shows growth, not first use.
+    for (int i = 0; i < 20; ++i) {
+        TestPlanes::add(s, 0, 0, -10);
+        frame();
+        s->removePlane(PlaneKind::Bar, 0);
+    }
+    const long before = residentKilobytes();
+    for (int i = 0; i < 500; ++i) {
+        TestPlane* p = TestPlanes::add(s, float(i % 7), 0, -10.0f - float(i % 5));
+        textures.push_back(p->texture);
+        for (const PlaneIcon& icon : p->icons)
+            textures.push_back(icon.texture);
+        framebuffers.push_back(p->framebuffer);
+        if (i % 10 == 0)
+            frame();
+        if (s->barPlanes.size() > 3)
+            s->removePlane(PlaneKind::Bar, 0);
+    }
+    while (!s->barPlanes.empty())
+        s->removePlane(PlaneKind::Bar, 0);
+    frame();
+    const long after = residentKilobytes();
+    for (GLuint t : textures)
+        QVERIFY(!glIsTexture(t));
+    for (GLuint f : framebuffers)
+        QVERIFY(!glIsFramebuffer(f));
+    // 500 planes hold 1.5 GB of render targets between them; a leak of even one in ten would
+    // show. Allow a few megabytes of allocator slack.
+    QVERIFY2(after - before < 16 * 1024,
+             qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
+}
+
+PLEXIMA_TEST_MAIN(SceneTest)
+#include "tst_scene.moc"
