@@ -62,33 +62,14 @@ void addPie(Window& w, const QString& column)
     QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
 }
 
-// A plane starting to move as its zoom icon starts it.
-void startFlight(planeBase* p, bool toFlat)
-{
-    if (toFlat)
-        p->pose3D = p->pose();
-    p->displayMode = DisplayMode::Animating;
-    p->goingTo2D = toFlat;
-    p->goingTo3D = !toFlat;
-}
-
-// The end of that move, as the animation leaves the plane.
-void endFlight(planeBase* p, bool toFlat)
-{
-    p->setPose(toFlat ? p->pose2D : p->pose3D);
-    p->goingTo2D = p->goingTo3D = false;
-    p->displayMode = toFlat ? DisplayMode::Flat : DisplayMode::Spatial;
-}
-
-// Sends `p` flat by its zoom icon and waits until the panel has heard of it.
+// Sends `p` flat as its zoom icon does, without the panel, and waits until it stands there
+// and the panel has heard of it.
 bool zoomFlat(Window& w, planeBase* p)
 {
-    startFlight(p, true);
-    if (!QTest::qWaitFor([&w] { return !w.panelUnlocked; }, 5000))
-        return false;
-    endFlight(p, true);
+    p->animateTo2D();
     PlaneScene* scene = w.glWidget->scene;
-    return QTest::qWaitFor([scene] { return scene->sceneState == DisplayMode::Flat; }, 5000);
+    return QTest::qWaitFor(
+        [&w, scene] { return !w.panelUnlocked && scene->sceneState == DisplayMode::Flat; }, 5000);
 }
 
 // Which controls can be used: tabs 0 to 3, then add, remove and plane list of each kind.
@@ -470,7 +451,7 @@ void PlaneCommandsTest::zoomIconLocksAndUnlocks()
     QCOMPARE(usable(w), lockedOn(PlaneKind::Bar));
     QCOMPARE(w.barAnimateButton->text(), QStringLiteral("to 3D"));
 
-    startFlight(p, false);
+    p->animateTo3D();
     QVERIFY(QTest::qWaitFor([&w] { return w.panelUnlocked; }, 5000));
     QCOMPARE(usable(w), allUsable);
     QCOMPARE(w.barAnimateButton->text(), QStringLiteral("to 2D"));
@@ -499,8 +480,6 @@ void PlaneCommandsTest::buttonSendsBackTheZoomedPlane()
     QCOMPARE(listed->displayMode, int(DisplayMode::Spatial));
     QVERIFY(!listed->goingTo3D);
     QCOMPARE(listed->pose().x, listedPose.x);
-    if (zoomed->displayMode == DisplayMode::Flat && !zoomed->goingTo3D)
-        QSKIP("the planes' 2D/3D animation is not built yet: the return cannot be seen");
     QVERIFY(zoomed->goingTo3D || zoomed->displayMode == DisplayMode::Spatial);
 }
 
