@@ -1,9 +1,75 @@
-// Placeholder link model; replaced by the link records, chain and curves.
+#include "view/OpenGL.h"
+
 #include "view/PlaneScene.h"
 
-void PlaneScene::addLinkRecord(planeBase* p, int, DataTable*, std::vector<int>)
+#include "data/DataTable.h"
+#include "links/LinkChain.h"
+#include "links/LinkCurves.h"
+#include "links/LinkRecords.h"
+#include "planes/planeBase.h"
+
+#include <utility>
+
+static_assert(sizeof(Point3) == 3 * sizeof(float), "curve points go to OpenGL as packed floats");
+
+namespace {
+
+// What the curve arrays need besides the points; every curve has the same colours, so they
+// are kept from frame to frame and only grow. One context, one thread.
+struct CurveArrays
 {
-    linkRecords.push_back({p, {}});
+    std::vector<float> colours;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+};
+
+CurveArrays& curveArrays()
+{
+    static CurveArrays arrays;
+    return arrays;
+}
+
+// Sends `curves` line strips of LinkCurves::pointsPerCurve points each.
+void drawCurveStrips(const std::vector<Point3>& points, int curves)
+{
+    if (curves <= 0)
+        return;
+    CurveArrays& arrays = curveArrays();
+    LinkCurves::fillColours(arrays.colours, curves);
+    const auto strips = static_cast<std::size_t>(curves);
+    while (arrays.firsts.size() < strips) {
+        arrays.firsts.push_back(
+            static_cast<GLint>(arrays.firsts.size() * LinkCurves::pointsPerCurve));
+        arrays.counts.push_back(LinkCurves::pointsPerCurve);
+    }
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
+    if (glMultiDrawArrays) {
+        glMultiDrawArrays(GL_LINE_STRIP, arrays.firsts.data(), arrays.counts.data(), curves);
+    } else {
+        for (int c = 0; c < curves; ++c)
+            glDrawArrays(GL_LINE_STRIP, c * LinkCurves::pointsPerCurve, LinkCurves::pointsPerCurve);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+} // namespace
+
+void PlaneScene::addLinkRecord(planeBase* p, int kind, DataTable* table, std::vector<int> columns)
+{
+    const int rows = table ? table->getRowCount() : 0;
+    linkRowCount = rows;
+    LinkRecord record;
+    record.plane = p;
+    if (kind == PlaneKind::Pie && table)
+        record.entries = LinkRecords::pieEntries(*table, columns);
+    else
+        record.entries = LinkRecords::rowEntries(rows);
+    linkRecords.push_back(std::move(record));
 }
 
 void PlaneScene::removeLinkRecord(planeBase* p)
@@ -16,15 +82,122 @@ void PlaneScene::removeLinkRecord(planeBase* p)
     }
 }
 
-void PlaneScene::findHighlight() {}
+void PlaneScene::findHighlight()
+{
+    highlightRecord = -1;
+    highlightItem = -1;
+    for (std::size_t i = 0; i < linkRecords.size(); ++i) {
+        const planeBase* p = linkRecords[i].plane;
+        if (p && p->highlighted != -1) {
+            highlightRecord = static_cast<int>(i);
+            highlightItem = p->highlighted;
+            return;
+        }
+    }
+}
+
+namespace {
+
+std::vector<Point3> recordCentres(const std::vector<LinkRecord>& records)
+{
+    std::vector<Point3> centres;
+    centres.reserve(records.size());
+    for (const LinkRecord& record : records)
+        centres.push_back(record.plane ? record.plane->centerInWorld() : Point3{});
+    return centres;
+}
+
+} // namespace
+
 int PlaneScene::farthestPlane() const
 {
-    return linkRecords.empty() ? -1 : 0;
+    return LinkChain::farthest(recordCentres(linkRecords));
 }
-void PlaneScene::buildLinkChain() {}
-std::vector<LinkPair> PlaneScene::linkPairs(planeBase*, planeBase*) const
+
+void PlaneScene::buildLinkChain()
 {
-    return {};
+    findHighlight();
+    linkChain.clear();
+    for (int r : LinkChain::nearestPath(recordCentres(linkRecords)))
+        linkChain.push_back(linkRecords[static_cast<std::size_t>(r)].plane);
+    if (highlightRecord != -1)
+        linkChain = LinkChain::reroot(linkChain,
+                                      linkRecords[static_cast<std::size_t>(highlightRecord)].plane);
 }
-void PlaneScene::drawLinks() {}
-void PlaneScene::cutCorners(int, int) {}
+
+std::vector<LinkPair> PlaneScene::linkPairs(planeBase* a, planeBase* b) const
+{
+    const LinkRecord* first = nullptr;
+    const LinkRecord* second = nullptr;
+    for (const LinkRecord& record : linkRecords) {
+        if (!first && record.plane == a)
+            first = &record;
+        if (!second && record.plane == b)
+            second = &record;
+    }
+    if (!first || !second)
+        return {};
+    const LinkRecord* highlight =
+        highlightRecord != -1 ? &linkRecords[static_cast<std::size_t>(highlightRecord)] : nullptr;
+    return LinkRecords::pairs(*first, *second, highlight, highlightItem, linkRowCount);
+}
+
+void PlaneScene::drawLinks()
+{
+    buildLinkChain();
+    linksDrawn = 0;
+    if (linkChain.size() < 2)
+        return;
+
+    const planeBase* seam = highlightRecord != -1
+                                ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
+                                : nullptr;
+
+    // Every plane's items are put into world space once per frame, however many pairs use it.
+    // Reserved, so references to earlier entries survive later ones.
+    std::vector<std::pair<const planeBase*, LinkCurves::PlaneItems>> placed;
+    placed.reserve(linkChain.size());
+    auto itemsOf = [&placed](const planeBase* p) -> const LinkCurves::PlaneItems& {
+        for (const auto& entry : placed) {
+            if (entry.first == p)
+                return entry.second;
+        }
+        placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->itemPoints));
+        return placed.back().second;
+    };
+
+    // The points are world coordinates and the scene has no camera transform. Depth test,
+    // depth writes and blending stay as the render pass set them.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(1.2f);
+
+    for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
+        planeBase* a = linkChain[i];
+        planeBase* b = linkChain[i + 1];
+        // The seam between the two halves of a chain re-rooted at the highlighted plane.
+        if (seam && b == seam)
+            continue;
+        const std::vector<LinkPair> pairs = linkPairs(a, b);
+        if (pairs.empty())
+            continue;
+        const LinkCurves::PlaneItems& first = itemsOf(a);
+        const LinkCurves::PlaneItems& second = itemsOf(b);
+        curvePoints.clear();
+        const int curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
+        drawCurveStrips(curvePoints, curves);
+        linksDrawn += curves;
+    }
+    curveScratch.clear();
+    // A colour array leaves the current colour undefined; later passes expect white.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void PlaneScene::cutCorners(int i, int j)
+{
+    const Point3& p = curvePoints[static_cast<std::size_t>(i)];
+    const Point3& q = curvePoints[static_cast<std::size_t>(j)];
+    curveScratch.push_back(LinkCurves::cutNear(p, q));
+    curveScratch.push_back(LinkCurves::cutFar(p, q));
+}

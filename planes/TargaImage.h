@@ -11,9 +11,14 @@ public:
     TargaImage(const TargaImage&) = delete;
     TargaImage& operator=(const TargaImage&) = delete;
 
-    // True when a pixel buffer was filled; on false `pixels` is null.
+    // Reads an uncompressed or run-length true-colour (24/32 bit) or grey TGA file. True when a
+    // pixel buffer was filled. On false (missing file, unsupported type or depth, colour map,
+    // empty or over-large picture, or a file that ends early or overruns its own pixels) every
+    // field is back at its initial value: `pixels` null, width, height and size 0.
+    // Grey files keep their 3 or 4 bytes per pixel as read while announcing 8 bits per pixel.
     bool load(const char* path);
     void release();
+    // Both work on 24- and 32-bit pixels only, never past `size` bytes.
     bool flipVertical();
     void swapRedBlue();
 

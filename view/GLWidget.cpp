@@ -32,6 +32,9 @@ GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
 
 GLWidget::~GLWidget()
 {
+    // The base class destroys the context after this object is gone: it must not call back.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
     releaseScene();
     delete table;
 }

@@ -285,9 +285,15 @@ void SceneTest::noResourcesOutliveTheirPlanes()
     for (GLuint f : framebuffers)
         QVERIFY(!glIsFramebuffer(f));
     // 500 planes hold 1.5 GB of render targets between them; a leak of even one in ten would
-    // show. Allow a few megabytes of allocator slack.
+    // show. Allow a few megabytes of allocator slack. (AddressSanitizer keeps freed memory in
+    // quarantine, so there its leak checker speaks instead.)
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(before);
+    Q_UNUSED(after);
+#else
     QVERIFY2(after - before < 16 * 1024,
              qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
+#endif
 }
 
 PLEXIMA_TEST_MAIN(SceneTest)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "links/LinkTypes.h"
+
+#include <vector>
+
+class DataTable;
+
+// Building link records and reading the links between two of them.
+namespace LinkRecords {
+
+// A map or bar chart: row r is item r.
+std::vector<LinkEntry> rowEntries(int rowCount);
+
+// A pie: each row links to the slice (position in `columns`) of its first largest value;
+// a row with no value above 0 links to slice 0.
+std::vector<LinkEntry> pieEntries(const DataTable& table, const std::vector<int>& columns);
+
+// The links between the planes of `a` and `b`, one per row in row order. With a highlight
+// record only the rows whose entry there names `highlightItem` are kept. Rows past the end of
+// any record involved are not read.
+std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const LinkRecord* highlight,
+                            int highlightItem, int rowCount);
+
+} // namespace LinkRecords

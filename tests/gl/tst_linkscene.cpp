@@ -1,0 +1,281 @@
+#include "view/OpenGL.h"
+
+#include "TestSupport.h"
+#include "unit/LiteralLinks.h"
+
+#include "data/DataTable.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A chart plane whose anchors are given, so links can be checked without chart drawing.
+template <class Chart> class FixedPlane : public Chart
+{
+public:
+    explicit FixedPlane(std::vector<Point3> givenAnchors) : anchors(std::move(givenAnchors)) {}
+    void setData(std::vector<int>, DataTable*) override { this->itemPoints = anchors; }
+    void drawContent() override {}
+    void hitTest(float, float) override {}
+
+    std::vector<Point3> anchors;
+};
+
+DataTable tableOf(const std::vector<std::vector<float>>& values)
+{
+    DataTable table;
+    for (const auto& row : values) {
+        std::vector<DataCell> cells;
+        for (float v : row)
+            cells.push_back({v, QString(), ColumnType::Float});
+        table.rows.push_back(cells);
+    }
+    table.rowCount = static_cast<int>(values.size());
+    return table;
+}
+
+std::vector<Point3> rowAnchors(int rows)
+{
+    std::vector<Point3> anchors;
+    for (int r = 0; r < rows; ++r)
+        anchors.push_back({0.1f + 0.2f * float(r), 0.3f + 0.1f * float(r), 0.0f});
+    return anchors;
+}
+
+// Slices 0 and 1 hold the rows' largest values; slice 2 holds none.
+const std::vector<std::vector<float>> fourRows{{5, 1, 0}, {4, 2, 1}, {1, 6, 0}, {2, 7, 1}};
+
+} // namespace
+
+class LinkSceneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void records();
+    void highlight_data();
+    void highlight();
+    void seam();
+    void curvesMatchLiteral();
+    void drawnColours();
+
+private:
+    planeBase* add(int kind, std::vector<Point3> anchors, int x, int rotX = 0, int rotY = 0);
+    // Map, bar chart and pie at x = 0, 5 and 10 over the four-row table.
+    void addThree();
+
+    std::unique_ptr<GLWidget> view;
+    PlaneScene* scene = nullptr;
+    DataTable table;
+    planeBase* map = nullptr;
+    planeBase* bar = nullptr;
+    planeBase* pie = nullptr;
+};
+
+void LinkSceneTest::initTestCase()
+{
+    view.reset(TestSupport::makeView());
+    if (!view)
+        QSKIP("no OpenGL context on this machine");
+    scene = view->scene;
+}
+
+void LinkSceneTest::cleanupTestCase()
+{
+    view.reset();
+}
+
+void LinkSceneTest::cleanup()
+{
+    view->makeCurrent();
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+        while (scene->plane(kind, 0))
+            scene->removePlane(kind, 0);
+    }
+}
+
+planeBase* LinkSceneTest::add(int kind, std::vector<Point3> anchors, int x, int rotX, int rotY)
+{
+    planeBase* created = nullptr;
+    if (kind == PlaneKind::Map)
+        created = new FixedPlane<planeMap>(std::move(anchors));
+    else if (kind == PlaneKind::Bar)
+        created = new FixedPlane<planeBar>(std::move(anchors));
+    else
+        created = new FixedPlane<planePie>(std::move(anchors));
+    view->makeCurrent();
+    scene->adoptPlane(created, kind, &table, {0, 1, 2}, x, 0, -15, rotX, rotY);
+    return created;
+}
+
+void LinkSceneTest::addThree()
+{
+    table = tableOf(fourRows);
+    map = add(PlaneKind::Map, rowAnchors(4), 0);
+    bar = add(PlaneKind::Bar, rowAnchors(4), 5);
+    pie = add(PlaneKind::Pie, {{0.3f, 0.5f, 0}, {0.6f, 0.6f, 0}, {0.5f, 0.3f, 0}}, 10);
+}
+
+void LinkSceneTest::records()
+{
+    addThree();
+    QCOMPARE(scene->linkRecords.size(), std::size_t(3));
+    QCOMPARE(scene->linkRowCount, 4);
+    std::vector<int> slices;
+    for (const LinkEntry& entry : scene->linkRecords[2].entries)
+        slices.push_back(entry.item);
+    QCOMPARE(slices, (std::vector<int>{0, 0, 1, 1}));
+
+    // The links forget a removed plane; the others keep their order.
+    scene->removePlane(PlaneKind::Bar, 0);
+    QCOMPARE(scene->linkRecords.size(), std::size_t(2));
+    QCOMPARE(scene->linkRecords[0].plane, map);
+    QCOMPARE(scene->linkRecords[1].plane, pie);
+    scene->drawLinks();
+    QCOMPARE(scene->linksDrawn, 4);
+}
+
+void LinkSceneTest::highlight_data()
+{
+    QTest::addColumn<int>("mapItem");
+    QTest::addColumn<int>("barItem");
+    QTest::addColumn<int>("pieItem");
+    QTest::addColumn<int>("links");
+
+    QTest::newRow("none") << -1 << -1 << -1 << 8;
+    QTest::newRow("slice that is no row's largest") << -1 << -1 << 2 << 0;
+    QTest::newRow("slice of two rows") << -1 << -1 << 0 << 4;
+    QTest::newRow("a region") << 3 << -1 << -1 << 2;
+    // The chain turns at the bar chart; the seam back to it is not drawn.
+    QTest::newRow("a bar in the middle") << -1 << 1 << -1 << 2;
+    QTest::newRow("first plane with a highlight wins") << 3 << -1 << 2 << 2;
+}
+
+void LinkSceneTest::highlight()
+{
+    QFETCH(int, mapItem);
+    QFETCH(int, barItem);
+    QFETCH(int, pieItem);
+    QFETCH(int, links);
+
+    addThree();
+    map->highlighted = mapItem;
+    bar->highlighted = barItem;
+    pie->highlighted = pieItem;
+    scene->drawLinks();
+    QCOMPARE(scene->linksDrawn, links);
+
+    // With the highlight cleared every row is linked again.
+    map->highlighted = bar->highlighted = pie->highlighted = -1;
+    scene->drawLinks();
+    QCOMPARE(scene->linksDrawn, 8);
+}
+
+void LinkSceneTest::seam()
+{
+    addThree();
+    bar->highlighted = 0;
+    scene->drawLinks();
+    QCOMPARE(scene->linkChain, (std::vector<planeBase*>{bar, pie, bar, map}));
+    QCOMPARE(scene->highlightRecord, 1);
+    QCOMPARE(scene->highlightItem, 0);
+    QCOMPARE(scene->linksDrawn, 2);
+}
+
+// What the scene hands to OpenGL equals the word-for-word reference on the planes themselves.
+void LinkSceneTest::curvesMatchLiteral()
+{
+    std::vector<std::vector<float>> values;
+    std::vector<Point3> anchors;
+    for (int r = 0; r < 40; ++r) {
+        values.push_back({float(r % 3), float(r % 5), float(r % 2)});
+        // Every fourth region shares the anchor of the one before.
+        anchors.push_back(r % 4 == 3 ? anchors.back()
+                                     : Point3{0.02f * float(r), 0.9f - 0.015f * float(r), 0});
+    }
+    table = tableOf(values);
+    planeBase* first = add(PlaneKind::Map, anchors, -3, 20, -35);
+    planeBase* second =
+        add(PlaneKind::Pie, {{0.3f, 0.5f, 0}, {0.6f, 0.6f, 0}, {0.5f, 0.3f, 0}}, 9, -10, 40);
+    scene->drawLinks();
+    QCOMPARE(scene->linkChain, (std::vector<planeBase*>{first, second}));
+    QCOMPARE(scene->linksDrawn, 40);
+
+    std::vector<Point3> literal;
+    LiteralLinks::drawPair([&](int item) { return first->itemInWorld(item); },
+                           [&](int item) { return second->itemInWorld(item); },
+                           scene->linkPairs(first, second),
+                           [&](const LiteralLinks::Segment& s) {
+                               if (literal.size() % 48 == 0)
+                                   literal.push_back(s.from);
+                               literal.push_back(s.to);
+                           });
+    QCOMPARE(scene->curvePoints.size(), literal.size());
+    QVERIFY(std::memcmp(scene->curvePoints.data(), literal.data(),
+                        literal.size() * sizeof(Point3)) == 0);
+}
+
+// One link drawn into the view: red at its first plane, green at its second.
+void LinkSceneTest::drawnColours()
+{
+    table = tableOf({{1}});
+    planeBase* first = add(PlaneKind::Bar, {{0.5f, 0.5f, 0}}, -1);
+    planeBase* second = add(PlaneKind::Bar, {{0.5f, 0.5f, 0}}, 7);
+
+    view->makeCurrent();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    scene->drawLinks();
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(scene->linksDrawn, 1);
+    glFinish();
+
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    // The strongest red and green within a few pixels of a point on the link.
+    auto sample = [&](const Point3& p, bool wantRed) {
+        GLdouble wx = 0;
+        GLdouble wy = 0;
+        GLdouble wz = 0;
+        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &wz);
+        unsigned char pixels[7 * 7 * 4] = {};
+        glReadPixels(static_cast<GLint>(wx) - 3, static_cast<GLint>(wy) - 3, 7, 7, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels);
+        int best = 0;
+        for (int i = 0; i < 7 * 7; ++i) {
+            const int r = pixels[i * 4];
+            const int g = pixels[i * 4 + 1];
+            best = std::max(best, wantRed ? r - g : g - r);
+        }
+        return best;
+    };
+    const Point3 pa = first->itemInWorld(0);
+    const Point3 pb = second->itemInWorld(0);
+    const Point3 middle{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2, (pa.z + pb.z) / 2};
+    QVERIFY2(sample(pa, true) > 200, "no red near the first end");
+    QVERIFY2(sample(pb, false) > 200, "no green near the second end");
+    // Halfway the link is neither pure red nor pure green.
+    QVERIFY(sample(middle, true) < 60 && sample(middle, false) < 60);
+}
+
+PLEXIMA_TEST_MAIN(LinkSceneTest)
+#include "tst_linkscene.moc"
