@@ -1,6 +1,8 @@
 #include "app/Window.h"
 
+#include "planes/planeBase.h"
 #include "view/GLWidget.h"
+#include "view/PlaneScene.h"
 #include "view/SceneTypes.h"
 
 #include <QComboBox>
@@ -35,6 +37,18 @@ KindControls controlsOf(const Window& w, int kind)
     default:
         return {};
     }
+}
+
+// A move is reported one frame after it started. A plane sent back (or flat again) by a panel
+// command in between has already changed course, and the report would lock or unlock the panel
+// against where the plane is heading.
+bool outdatedReport(int mode, const planeBase* p)
+{
+    if (mode == DisplayMode::Flat)
+        return !p || p->goingTo3D || (p->displayMode == DisplayMode::Spatial && !p->goingTo2D);
+    if (mode == DisplayMode::Spatial)
+        return p && (p->goingTo2D || (p->displayMode == DisplayMode::Flat && !p->goingTo3D));
+    return false;
 }
 
 void setKindControlsEnabled(const KindControls& c, bool enabled)
@@ -143,6 +157,9 @@ void Window::animatePlane(int kind)
 void Window::setVisibility()
 {
     const int kind = glWidget->shownKind;
+    const PlaneScene* scene = glWidget->scene;
+    if (scene && outdatedReport(glWidget->shownMode, scene->plane(kind, glWidget->shownIndex)))
+        return;
     if (glWidget->shownMode == DisplayMode::Flat)
         lockPanel(kind, glWidget->shownIndex);
     else if (glWidget->shownMode == DisplayMode::Spatial)

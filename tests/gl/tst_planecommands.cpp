@@ -62,14 +62,19 @@ void addPie(Window& w, const QString& column)
     QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
 }
 
-// Sends `p` flat as its zoom icon does, without the panel, and waits until it stands there
-// and the panel has heard of it.
+// Sends `p` flat as its zoom icon does and waits until it stands there and the panel has heard
+// of it. The flight is held still until the panel has heard: under a slow frame rate a flight
+// can end within its first frame.
 bool zoomFlat(Window& w, planeBase* p)
 {
+    const float speed = p->animationSpeed;
+    p->animationSpeed = 0.0f;
     p->animateTo2D();
+    const bool heard = QTest::qWaitFor([&w] { return !w.panelUnlocked; }, 5000);
+    p->animationSpeed = speed;
     PlaneScene* scene = w.glWidget->scene;
-    return QTest::qWaitFor(
-        [&w, scene] { return !w.panelUnlocked && scene->sceneState == DisplayMode::Flat; }, 5000);
+    return heard &&
+           QTest::qWaitFor([scene] { return scene->sceneState == DisplayMode::Flat; }, 5000);
 }
 
 // Which controls can be used: tabs 0 to 3, then add, remove and plane list of each kind.
@@ -134,6 +139,8 @@ private slots:
     void refusedRequest();
     void animateButtonLocks_data();
     void animateButtonLocks();
+    void lateReport_data();
+    void lateReport();
     void zoomIconLocksAndUnlocks();
     void buttonSendsBackTheZoomedPlane();
     void deletingTheFlatPlaneUnlocks();
@@ -434,6 +441,48 @@ void PlaneCommandsTest::animateButtonLocks()
     QTest::qWait(100);
     QCOMPARE(usable(w), allUsable);
     QCOMPARE(animate->text(), QStringLiteral("to 2D"));
+}
+
+void PlaneCommandsTest::lateReport_data()
+{
+    QTest::addColumn<bool>("startFlat");
+    QTest::addColumn<int>("reportedMode");
+    QTest::newRow("flat report after the plane was sent back") << false << int(DisplayMode::Flat);
+    QTest::newRow("return report after the plane was sent flat again")
+        << true << int(DisplayMode::Spatial);
+}
+
+// The view reports a move one frame after the scene noticed it; two presses within that frame
+// must leave the panel as the second press left it.
+void PlaneCommandsTest::lateReport()
+{
+    QFETCH(bool, startFlat);
+    QFETCH(int, reportedMode);
+    Window& w = *window;
+    click(w, 1, w.landAddButton);
+    PlaneScene* scene = w.glWidget->scene;
+    planeBase* p = scene->mapPlanes.front();
+    if (startFlat)
+        QVERIFY(zoomFlat(w, p));
+
+    click(w, 1, w.landAnimateButton);
+    click(w, 1, w.landAnimateButton);
+    const bool lockedAfterPresses = !w.panelUnlocked;
+    QCOMPARE(lockedAfterPresses, startFlat);
+
+    // The report of the first press, raised by the scene before the second.
+    scene->animatingKind = PlaneKind::Map;
+    scene->animatingIndex = 0;
+    scene->targetMode = reportedMode;
+    scene->visibilityChanged = true;
+    const quint64 frame = w.glWidget->frameCount;
+    QVERIFY(QTest::qWaitFor([&] { return w.glWidget->frameCount > frame + 3; }, 5000));
+
+    QCOMPARE(w.glWidget->shownMode, reportedMode);
+    QCOMPARE(!w.panelUnlocked, lockedAfterPresses);
+    QCOMPARE(usable(w), lockedAfterPresses ? lockedOn(PlaneKind::Map) : allUsable);
+    QCOMPARE(w.landAnimateButton->text(),
+             lockedAfterPresses ? QStringLiteral("to 3D") : QStringLiteral("to 2D"));
 }
 
 void PlaneCommandsTest::zoomIconLocksAndUnlocks()
