@@ -28,11 +28,14 @@ void PlaneIcon::loadImage(bool* flag, const char* path, int pixelX, int pixelY)
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // A picture without alpha goes up in its own three-byte layout.
-    const GLenum layout = image.bitsPerPixel == 24 ? GL_RGB : GL_RGBA;
+    // The upload layout follows the bytes the reader stored per pixel: a grey picture keeps
+    // its file's three or four bytes while it reports 8 bits.
+    const int bytes = image.storedBytesPerPixel();
+    const bool usable = bytes == 3 || bytes == 4;
+    const GLenum layout = bytes == 3 ? GL_RGB : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.pixels ? image.width : 0,
-                 image.pixels ? image.height : 0, 0, layout, GL_UNSIGNED_BYTE, image.pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, usable ? image.width : 0, usable ? image.height : 0, 0,
+                 layout, GL_UNSIGNED_BYTE, usable ? image.pixels : nullptr);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
     image.release();

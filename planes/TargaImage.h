@@ -17,6 +17,12 @@ public:
     // field is back at its initial value: `pixels` null, width, height and size 0.
     // Grey files keep their 3 or 4 bytes per pixel as read while announcing 8 bits per pixel.
     bool load(const char* path);
+    // Bytes each pixel holds in `pixels` (3 or 4; a grey file keeps its own), 0 when empty.
+    int storedBytesPerPixel() const
+    {
+        const long count = long(width) * long(height);
+        return pixels && count > 0 ? int(size / count) : 0;
+    }
     void release();
     // Both work on 24- and 32-bit pixels only, never past `size` bytes.
     bool flipVertical();

@@ -10,12 +10,19 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace TestSupport {
 
 void prepareProcess()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa unloads its driver when the last context goes; the leak checker then cannot name
+    // the driver's own allocations. Keeping it loaded lets the suppressions match them.
+    dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+#endif
     GLWidget::setDefaultSurfaceFormat();
     // Without a display the tests that need no OpenGL still run, on Qt's offscreen platform.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -52,6 +52,7 @@ private slots:
     void depthBufferHoldsPlanes();
     void removalsInOneFrameAreAllReported();
     void noResourcesOutliveTheirPlanes();
+    void iconsKeepThePictureOpaque();
     void cleanupTestCase();
 
 private:
@@ -294,6 +295,22 @@ void SceneTest::noResourcesOutliveTheirPlanes()
     QVERIFY2(after - before < 16 * 1024,
              qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
 #endif
+}
+
+void SceneTest::iconsKeepThePictureOpaque()
+{
+    TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -10);
+    view->scene->navigateBegin();
+    frame();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, p->framebuffer);
+    // The middle of the move handle, drawn at 0.7 opacity over the chart.
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(512, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    QCOMPARE(int(pixel[3]), 255);
+    QVERIFY(p->icons[2].width > 0.0f); // the picture was found and drawn
 }
 
 PLEXIMA_TEST_MAIN(SceneTest)
