@@ -1,9 +1,194 @@
 #include "data/DataTable.h"
 
+#include "data/NumberReader.h"
+#include "view/Diagnostics.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A run of bytes of the file (a line or a field); not terminated.
+struct Span
+{
+    const char* begin;
+    const char* end;
+};
+
+// Hands out the file's lines. A line ends at a LF; a CR right before that LF belongs to the line
+// end, and so does a CR that is the very last byte of the file (a CRLF file cut after its CR).
+// Any other CR is an ordinary character of its field: the format ends lines with LF, and a file
+// that ends them with CR alone reads as one long line.
+class LineCursor
+{
+public:
+    LineCursor(const char* first, const char* last) : position(first), end(last) {}
+
+    bool atEnd() const { return position == end; }
+
+    // The next line; at the end of the file an empty one.
+    Span next()
+    {
+        const char* lineBegin = position;
+        const auto* feed = static_cast<const char*>(
+            std::memchr(position, '\n', static_cast<size_t>(end - position)));
+        const char* lineEnd = feed ? feed : end;
+        position = feed ? feed + 1 : end;
+        if (lineEnd != lineBegin && lineEnd[-1] == '\r')
+            --lineEnd;
+        return {lineBegin, lineEnd};
+    }
+
+private:
+    const char* position;
+    const char* end;
+};
+
+// Calls `take(field)` for the fields of `line` in order, at most `limit` of them; returns true
+// when the line has more fields than that. Every line has at least one field.
+template <typename Take> bool forEachField(Span line, size_t limit, Take take)
+{
+    const char* fieldBegin = line.begin;
+    for (size_t count = 0;; ++count) {
+        if (count == limit)
+            return true;
+        const auto* separator = static_cast<const char*>(
+            std::memchr(fieldBegin, ';', static_cast<size_t>(line.end - fieldBegin)));
+        if (!separator) {
+            take(Span{fieldBegin, line.end});
+            return false;
+        }
+        take(Span{fieldBegin, separator});
+        fieldBegin = separator + 1;
+    }
+}
+
+size_t countLineFeeds(const char* begin, const char* end)
+{
+    size_t count = 0;
+    while ((begin = static_cast<const char*>(
+                std::memchr(begin, '\n', static_cast<size_t>(end - begin))))) {
+        ++count;
+        ++begin;
+    }
+    return count;
+}
+
+bool spanIs(Span span, const char* word)
+{
+    const size_t length = std::strlen(word);
+    return static_cast<size_t>(span.end - span.begin) == length &&
+           std::memcmp(span.begin, word, length) == 0;
+}
+
+int typeCode(Span word)
+{
+    if (spanIs(word, "string"))
+        return ColumnType::String;
+    if (spanIs(word, "float"))
+        return ColumnType::Float;
+    if (spanIs(word, "percent"))
+        return ColumnType::Percent;
+    return 0;
+}
+
+QString decode(Span span)
+{
+    // Invalid UTF-8 becomes replacement characters; a NUL byte stays a character.
+    return span.begin == span.end ? QString()
+                                  : QString::fromUtf8(span.begin, span.end - span.begin);
+}
+
+// Reads the whole file at once: the reader then splits bytes in memory without copying lines.
+bool readWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
 bool DataTable::load(const QString& path)
 {
-    (void)path;
-    return false;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        lastMessage = QStringLiteral("error - no such file found!");
+        Diagnostics::out("error - no such file found!\n");
+        return false;
+    }
+    QByteArray bytes;
+    // Only a regular file: a directory cannot be read, and a pipe or device could block forever.
+    if (!info.isFile() || !readWholeFile(path, bytes)) {
+        lastMessage = QStringLiteral("error - can't open file");
+        Diagnostics::out("error - can't open file\n");
+        return false;
+    }
+
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    // A byte order mark is no part of the first column name.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        begin += 3;
+    LineCursor lines(begin, end);
+    QStringList messages;
+
+    std::vector<QString> names;
+    forEachField(lines.next(), SIZE_MAX, [&](Span field) { names.push_back(decode(field)); });
+
+    std::vector<int> types;
+    forEachField(lines.next(), SIZE_MAX, [&](Span field) {
+        if (const int code = typeCode(field))
+            types.push_back(code);
+    });
+    if (names.size() > types.size())
+        messages << QStringLiteral("warning - %1 column names but only %2 column types")
+                        .arg(names.size())
+                        .arg(types.size());
+
+    std::vector<std::vector<DataCell>> records;
+    if (!lines.atEnd())
+        records.reserve(countLineFeeds(begin, end));
+    std::vector<Span> fields;
+    fields.reserve(types.size());
+    long long lineNumber = 2;
+    long long firstLongLine = 0;
+    while (!lines.atEnd()) {
+        ++lineNumber;
+        fields.clear();
+        const bool tooLong =
+            forEachField(lines.next(), types.size(), [&](Span field) { fields.push_back(field); });
+        if (tooLong && firstLongLine == 0)
+            firstLongLine = lineNumber;
+        std::vector<DataCell>& row = records.emplace_back(fields.size());
+        for (size_t j = 0; j < fields.size(); ++j) {
+            DataCell& cell = row[j];
+            cell.type = types[j];
+            if (cell.type == ColumnType::String)
+                cell.text = decode(fields[j]);
+            else
+                cell.value = NumberReader::readFloat(fields[j].begin, fields[j].end);
+        }
+    }
+    if (firstLongLine != 0)
+        messages << QStringLiteral("warning - line %1 has more fields than column types; "
+                                   "the extra fields are left out")
+                        .arg(firstLongLine);
+
+    columnNames = std::move(names);
+    columnTypes = std::move(types);
+    rows = std::move(records);
+    rowCount = static_cast<int>(rows.size());
+    lastMessage = messages.join(QLatin1Char('\n'));
+    for (const QString& message : std::as_const(messages))
+        Diagnostics::out("%s\n", message.toUtf8().constData());
+    return true;
 }
 
 DataCell DataTable::getCell(int row, int column) const

@@ -32,7 +32,7 @@ public:
     std::vector<int> getColumnTypes() const { return columnTypes; }
 
     // Warnings of the last successful load (extra fields, names without types), or the reason
-    // of the last failed one; empty when there was nothing to say.
+    // of the last failed one, one per line; empty when there was nothing to say.
     QString lastMessage;
 
     std::vector<QString> columnNames;

@@ -285,14 +285,15 @@ void SceneTest::noResourcesOutliveTheirPlanes()
         QVERIFY(!glIsTexture(t));
     for (GLuint f : framebuffers)
         QVERIFY(!glIsFramebuffer(f));
-    // 500 planes hold 1.5 GB of render targets between them; a leak of even one in ten would
-    // show. Allow a few megabytes of allocator slack. (AddressSanitizer keeps freed memory in
+    // Each plane's render target is 4 MB with its mipmaps, so 500 planes pass 2 GB through the
+    // driver; a leak of one in ten would hold 200 MB. The bound leaves room for the driver's
+    // and the allocator's own caches. (AddressSanitizer keeps freed memory in
     // quarantine, so there its leak checker speaks instead.)
 #if defined(__SANITIZE_ADDRESS__)
     Q_UNUSED(before);
     Q_UNUSED(after);
 #else
-    QVERIFY2(after - before < 16 * 1024,
+    QVERIFY2(after - before < 64 * 1024,
              qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
 #endif
 }

@@ -1,0 +1,170 @@
+#include "Benchmark.h"
+
+#include "data/DataTable.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int rowsInFile = 1000000;
+constexpr int columnsInFile = 12;
+
+// 1,000,000 records of 2 text and 10 number columns, numbers in the shapes data files use.
+bool writeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::string text = "region;short;a;b;c;d;e;f;g;h;x;y\n"
+                       "string;string;float;float;float;float;float;float;percent;percent;float;"
+                       "float\n";
+    std::mt19937 random(12345);
+    char buffer[64];
+    for (int row = 0; row < rowsInFile; ++row) {
+        text += "Region number ";
+        text += std::to_string(row);
+        text += ";R";
+        text += std::to_string(row % 997);
+        for (int column = 2; column < columnsInFile; ++column) {
+            const unsigned pick = random();
+            const double value = (pick % 2000000) / 100.0 - 5000.0;
+            switch (column % 4) {
+            case 0:
+                std::snprintf(buffer, sizeof buffer, ";%.2f", value);
+                break;
+            case 1:
+                std::snprintf(buffer, sizeof buffer, ";%d", static_cast<int>(pick % 100000));
+                break;
+            case 2:
+                std::snprintf(buffer, sizeof buffer, ";%.6g", value / 7.0);
+                break;
+            default:
+                std::snprintf(buffer, sizeof buffer, ";%.1f", (pick % 1000) / 10.0);
+                break;
+            }
+            text += buffer;
+        }
+        text += '\n';
+        if (text.size() > (8 << 20)) {
+            file.write(text.data(), static_cast<qint64>(text.size()));
+            text.clear();
+        }
+    }
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return file.error() == QFileDevice::NoError;
+}
+
+// The obvious reader: a text stream, a split per line and toFloat, into the same cells.
+bool referenceLoad(const QString& path, DataTable& table)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    for (const QString& name : in.readLine().split(QLatin1Char(';')))
+        table.columnNames.push_back(name);
+    for (const QString& word : in.readLine().split(QLatin1Char(';'))) {
+        if (word == QLatin1String("string"))
+            table.columnTypes.push_back(ColumnType::String);
+        else if (word == QLatin1String("float"))
+            table.columnTypes.push_back(ColumnType::Float);
+        else if (word == QLatin1String("percent"))
+            table.columnTypes.push_back(ColumnType::Percent);
+    }
+    while (!in.atEnd()) {
+        const QStringList fields = in.readLine().split(QLatin1Char(';'));
+        std::vector<DataCell> row;
+        for (int j = 0; j < fields.size() && j < static_cast<int>(table.columnTypes.size()); ++j) {
+            DataCell cell;
+            cell.type = table.columnTypes[static_cast<size_t>(j)];
+            if (cell.type == ColumnType::String)
+                cell.text = fields[j];
+            else
+                cell.value = fields[j].toFloat();
+            row.push_back(cell);
+        }
+        table.rows.push_back(row);
+        ++table.rowCount;
+    }
+    return true;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The best of a few loads, each into a fresh table; freeing the table is not timed.
+template <typename Load> double bestSeconds(int runs, Load load, int& rowsRead)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        auto table = std::make_unique<DataTable>();
+        const auto start = std::chrono::steady_clock::now();
+        load(*table);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+        rowsRead = table->rowCount;
+    }
+    return best;
+}
+
+void benchLoad()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.txt"));
+    if (!dir.isValid() || !writeFile(path)) {
+        std::printf("cannot write %s\n", qPrintable(path));
+        return;
+    }
+    const double megabytes = static_cast<double>(QFile(path).size()) / 1e6;
+    std::printf("file: %d rows x %d columns, %.1f MB\n", rowsInFile, columnsInFile, megabytes);
+
+    {
+        // resident memory of one table, taken while nothing else is held; this first load also
+        // pays for every page of the heap it grows into, which the later ones reuse
+        const long before = residentKiB();
+        DataTable table;
+        const auto start = std::chrono::steady_clock::now();
+        table.load(path);
+        const std::chrono::duration<double> first = std::chrono::steady_clock::now() - start;
+        const long after = residentKiB();
+        const double cells = static_cast<double>(rowsInFile) * columnsInFile;
+        std::printf("first DataTable::load in the process: %.3f s\n", first.count());
+        std::printf("memory: %.1f bytes per cell resident (sizeof(DataCell) %zu)\n",
+                    static_cast<double>(after - before) * 1024.0 / cells, sizeof(DataCell));
+    }
+    int rowsRead = 0;
+    const double fast = bestSeconds(
+        3, [&](DataTable& table) { table.load(path); }, rowsRead);
+    if (rowsRead != rowsInFile)
+        std::printf("DataTable::load read %d rows\n", rowsRead);
+    const double reference = bestSeconds(
+        2, [&](DataTable& table) { referenceLoad(path, table); }, rowsRead);
+    if (rowsRead != rowsInFile)
+        std::printf("reference reader read %d rows\n", rowsRead);
+    std::printf("DataTable::load  %8.3f s  %8.1f MB/s\n", fast, megabytes / fast);
+    std::printf("reference reader %8.3f s  %8.1f MB/s\n", reference, megabytes / reference);
+    Benchmark::reportRatio("load", reference / fast);
+}
+
+} // namespace
+
+PLEXIMA_BENCHMARK("load", false, benchLoad);

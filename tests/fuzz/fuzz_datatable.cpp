@@ -1,0 +1,80 @@
+// libFuzzer target for the data-file reader: every input is written to a file and loaded, and
+// the table must keep its shape whatever the bytes were.
+#include "data/DataTable.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString& inputPath()
+{
+    static const QString path = [] {
+        char name[] = "/tmp/plexima-fuzz-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        static char toRemove[sizeof name];
+        std::copy(name, name + sizeof name, toRemove);
+        std::atexit([] { unlink(toRemove); });
+        return QString::fromLocal8Bit(name);
+    }();
+    return path;
+}
+
+void writeInput(const uint8_t* data, size_t size)
+{
+    const int fd = open(inputPath().toLocal8Bit().constData(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        std::abort();
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written <= 0)
+            std::abort();
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    close(fd);
+}
+
+void check(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    writeInput(data, size);
+    // one table for the whole run, so every load also replaces a previous one
+    static DataTable table;
+    check(table.load(inputPath()), "a readable file loads");
+    check(table.rowCount == static_cast<int>(table.rows.size()), "rowCount counts the rows");
+    check(!table.columnNames.empty(), "line 1 gives at least one name");
+    for (int type : table.columnTypes)
+        check(type >= 1 && type <= 3, "types are known codes");
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+        const std::vector<DataCell>& row = table.rows[i];
+        check(row.size() <= table.columnTypes.size(), "no row longer than the types");
+        for (size_t j = 0; j < row.size(); ++j) {
+            const DataCell& cell = row[j];
+            check(cell.type == table.columnTypes[j], "every cell typed as its column");
+            check(cell.type == 1 ? cell.value == 0.0f : cell.text.isEmpty(),
+                  "a cell holds only its own member");
+        }
+        const int r = static_cast<int>(i);
+        check(table.getCell(r, static_cast<int>(row.size())).type == 0, "no cell past a row");
+    }
+    check(table.getCell(table.rowCount, 0).type == 0, "no row past the table");
+    return 0;
+}

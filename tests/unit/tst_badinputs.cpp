@@ -1,0 +1,191 @@
+// What the two readers of outside files make of bad input, case by case: loaded with which
+// content, or refused with which line. Neither may crash, hang, or lose the table it had.
+#include "TestSupport.h"
+
+#include "data/DataTable.h"
+#include "planes/TargaImage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+template <size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+// Names | types | rows, cells joined by ',' and rows by '/'.
+QString describe(const DataTable& table)
+{
+    QStringList names;
+    for (const QString& n : table.columnNames)
+        names << n;
+    QStringList types;
+    for (int t : table.columnTypes)
+        types << QString::number(t);
+    QStringList rows;
+    for (const std::vector<DataCell>& row : table.rows) {
+        QStringList cells;
+        for (const DataCell& cell : row)
+            if (cell.type == ColumnType::String)
+                cells << cell.text;
+            else if (cell.value == 0.0f && std::signbit(cell.value))
+                cells << QStringLiteral("-0");
+            else
+                cells << QString::number(double(cell.value), 'g', 9);
+        rows << cells.join(QLatin1Char(','));
+    }
+    return names.join(QLatin1Char(',')) + QLatin1Char('|') + types.join(QLatin1Char(',')) +
+           QLatin1Char('|') + rows.join(QLatin1Char('/'));
+}
+
+QString describe(const TargaImage& image)
+{
+    if (!image.pixels)
+        return QStringLiteral("refused");
+    return QStringLiteral("%1x%2 %3 bits")
+        .arg(image.width)
+        .arg(image.height)
+        .arg(image.bitsPerPixel);
+}
+
+// A 2 x 1 true-colour header; `depth` and `type` vary.
+QByteArray tgaHeader(int type, int width, int height, int depth)
+{
+    return bytes({0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, width & 0xFF, width >> 8, height & 0xFF,
+                  height >> 8, depth, 0});
+}
+
+const QByteArray goodTable = bytes("a;b\nstring;float\nkept;1\n");
+const QByteArray hugeLine = QByteArrayLiteral("<a 100 MB line>");
+
+} // namespace
+
+class BadInputsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readers_data();
+    void readers();
+};
+
+void BadInputsTest::readers_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("said");
+
+    const QString data = QStringLiteral("data");
+    const QString tga = QStringLiteral("tga");
+    const QByteArray nothing;
+    const QByteArray noTypes = "warning - 2 column names but only 0 column types\n";
+
+    // Data files.
+    QTest::newRow("empty") << data << QByteArray() << QStringLiteral("||")
+                           << QByteArray("warning - 1 column names but only 0 column types\n");
+    QTest::newRow("one line") << data << bytes("a;b") << QStringLiteral("a,b||") << noTypes;
+    QTest::newRow("types line missing")
+        << data << bytes("a;b\nx;1\n") << QStringLiteral("a,b||") << noTypes;
+    QTest::newRow("type misspelt")
+        << data << bytes("a;b;c\nstring;flaot;float\nx;1;2\n") << QStringLiteral("a,b,c|1,2|x,1")
+        << QByteArray("warning - 3 column names but only 2 column "
+                      "types\nwarning - line 3 has more fields than "
+                      "column types; the extra fields are left out\n");
+    QTest::newRow("more fields than types")
+        << data << bytes("a;b\nstring;float\nx;1;extra\ny;2\n") << QStringLiteral("a,b|1,2|x,1/y,2")
+        << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
+                      "left out\n");
+    QTest::newRow("CRLF") << data << bytes("a;b\r\nstring;float\r\nx;1.5\r\n")
+                          << QStringLiteral("a,b|1,2|x,1.5") << nothing;
+    QTest::newRow("lone CR stays in the field") << data << bytes("a;b\nstring;string\nx\ry;z\n")
+                                                << QStringLiteral("a,b|1,1|x\ry,z") << nothing;
+    QTest::newRow("NUL byte") << data << bytes("a;b\nstring;float\nx\0y;2\n")
+                              << QString::fromUtf8("a,b|1,2|x\0y,2", 13) << nothing;
+    QTest::newRow("invalid UTF-8") << data << bytes("a;b\nstring;float\n\xff\xfe;3\n")
+                                   << QStringLiteral("a,b|1,2|\uFFFD\uFFFD,3") << nothing;
+    QTest::newRow("numbers") << data
+                             << bytes("a;b;c;d;e;f\nfloat;float;float;float;float;float\n"
+                                      "1e39;-0;nan;0x1A;.5;12,5\n")
+                             << QStringLiteral("a,b,c,d,e,f|2,2,2,2,2,2|inf,-0,nan,26,0.5,12")
+                             << nothing;
+    QTest::newRow("100 MB line")
+        << data << hugeLine << QString()
+        << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
+                      "left out\n");
+
+    // Pictures.
+    const QByteArray pixels2x1 = bytes({1, 2, 3, 4, 5, 6, 7, 8});
+    QTest::newRow("tga: good") << tga << tgaHeader(2, 2, 1, 32) + pixels2x1
+                               << QStringLiteral("2x1 32 bits") << nothing;
+    QTest::newRow("tga: empty file") << tga << QByteArray() << QStringLiteral("refused") << nothing;
+    for (int cut = 1; cut < 18; cut += 4)
+        QTest::addRow("tga: header cut at byte %d", cut)
+            << tga << tgaHeader(2, 2, 1, 32).left(cut) << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: pixels cut short") << tga << tgaHeader(2, 2, 1, 32) + pixels2x1.left(5)
+                                           << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: absurd size") << tga << tgaHeader(2, 0xFFFF, 0xFFFF, 32) + pixels2x1
+                                      << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: 16 bits") << tga << tgaHeader(2, 2, 1, 16) + pixels2x1
+                                  << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: 64 bits") << tga << tgaHeader(2, 2, 1, 64) + pixels2x1 + pixels2x1
+                                  << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: run longer than the picture")
+        << tga << tgaHeader(10, 2, 1, 32) + bytes({0x80 + 5, 1, 2, 3, 4})
+        << QStringLiteral("refused") << nothing;
+    QTest::newRow("tga: raw packet longer than the picture")
+        << tga << tgaHeader(10, 2, 1, 32) + bytes({127}) + pixels2x1 + pixels2x1
+        << QStringLiteral("refused") << nothing;
+}
+
+void BadInputsTest::readers()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, said);
+
+    if (file == hugeLine) {
+        file = QByteArrayLiteral("a;b\nstring;string\n");
+        file.append(100 * 1024 * 1024, ';');
+    }
+    const QString path = TestSupport::writeTempFile(QStringLiteral("input"), file);
+
+    if (reader == QLatin1String("tga")) {
+        TargaImage image;
+        const bool loaded = image.load(QFile::encodeName(path).constData());
+        QCOMPARE(describe(image), expected);
+        QCOMPARE(loaded, image.pixels != nullptr);
+        return;
+    }
+
+    DataTable table;
+    QVERIFY(table.load(TestSupport::writeTempFile(QStringLiteral("good"), goodTable)));
+    bool loaded = false;
+    const QByteArray output = TestSupport::captureStdout([&] { loaded = table.load(path); });
+    QVERIFY(loaded);
+    QCOMPARE(output, said);
+    if (file.size() > 1000000) {
+        // 100 million separators: one row cut to the two typed fields.
+        QCOMPARE(table.rowCount, 1);
+        QCOMPARE(table.rows[0].size(), size_t(2));
+        return;
+    }
+    QCOMPARE(describe(table), expected);
+}
+
+PLEXIMA_TEST_MAIN(BadInputsTest)
+#include "tst_badinputs.moc"
