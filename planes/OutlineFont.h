@@ -8,9 +8,10 @@ public:
     OutlineFont() = default;
 
     // Builds (or shares, when this face was already built in the current context) the 256 lists.
-    // The view's context must be current.
+    // The view's context must be current. A face the system lacks gives its substitute face.
     void create(int height, const char* faceName, int weight);
-    // Draws Latin-1 text at the origin of the current modelview matrix; null draws nothing.
+    // Draws Latin-1 text at the origin of the current modelview matrix and leaves the origin after
+    // its last character; null, empty, or a font not yet created draws nothing.
     void print(const char* text) const;
 
     unsigned int listBase = 0; // OpenGL display-list name

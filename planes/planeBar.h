@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataTable.h"
+#include "planes/BarLayout.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
@@ -10,12 +11,18 @@ class planeBar : public planeBase
 public:
     planeBar() = default;
 
+    // columns: [0] the title column (labels come from the column after it), [1] the value column.
     void setData(std::vector<int> columns, DataTable* table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
 
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);
+
+    // The columns read, -1 when the list lacks the entry.
+    int labelColumn() const { return columns.empty() ? -1 : columns[0]; }
+    int valueColumn() const { return columns.size() < 2 ? -1 : columns[1]; }
+    BarLayout layout() const;
 
     DataTable table;
     std::vector<int> columns;

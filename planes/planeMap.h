@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planes/MapLayout.h"
 #include "planes/planeBase.h"
 
 #include <vector>
@@ -13,11 +14,15 @@ public:
     planeMap() = default;
     ~planeMap() override;
 
+    // columns: [0] the region name (also its picture's file name), [1] the anchor's x, [2] its y.
     void setData(std::vector<int> columns, DataTable* table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
 
+    // The regions' pictures as the hit test sees them, in row order.
+    std::vector<MapLayout::Picture> pictures() const;
+
     unsigned int mapTexture = 0;
-    std::vector<unsigned int> regionTextures;
-    std::vector<TargaImage*> regionImages; // owned
+    std::vector<unsigned int> regionTextures; // 0 for a region without a picture
+    std::vector<TargaImage*> regionImages;    // owned; empty images for regions without a picture
 };

@@ -2,32 +2,147 @@
 
 #include "planes/planePie.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
 void planePie::setData(std::vector<int> newColumns, DataTable* source)
 {
-    (void)newColumns;
-    (void)source;
-}
+    if (source)
+        table = *source;
+    columns = std::move(newColumns);
+    const int n = static_cast<int>(columns.size());
 
-void planePie::drawContent() {}
+    // Seeded by the second: two pies made within one second share their colours.
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    colours = PieLayout::colours(n, std::rand);
 
-void planePie::hitTest(float u, float v)
-{
-    (void)u;
-    (void)v;
-    highlighted = -1;
+    sums.assign(static_cast<size_t>(n), 0.0f);
+    total = 0.0f;
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        for (int j = 0; j < n; ++j) {
+            // Text cells, and cells a short row lacks, count as 0.
+            const float value = table.getCell(row, columns[static_cast<size_t>(j)]).value;
+            sums[static_cast<size_t>(j)] = value + sums[static_cast<size_t>(j)];
+            total = total + value;
+        }
+    }
+
+    font.create(-1, "Arial", 400);
+    itemPoints = layout().anchors();
 }
 
 void planePie::addColourSet(int a, int b)
 {
-    (void)a;
-    (void)b;
+    const std::vector<QColor> set = PieLayout::colourSet(a, b);
+    colours.insert(colours.end(), set.begin(), set.end());
 }
 
 void planePie::emitSliceVertices(int steps, int startDegrees, int endDegrees)
 {
-    (void)steps;
-    (void)startDegrees;
-    (void)endDegrees;
+    for (const Point3& p : PieLayout::sliceVertices(steps, startDegrees, endDegrees))
+        glVertex2f(p.x, p.y);
 }
 
-void planePie::drawLegend() {}
+void planePie::drawContent()
+{
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    const PieLayout pie = layout();
+
+    if (pie.isEmpty()) {
+        // Nothing to share out: the outline of the empty disc.
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glLineWidth(2.0f);
+        glBegin(GL_LINE_LOOP);
+        for (int a = 0; a < 360; a += 2) {
+            const Point3 p = PieLayout::rim(static_cast<float>(a));
+            glVertex2f(p.x, p.y);
+        }
+        glEnd();
+    }
+
+    for (int j = 0; j < pie.sliceCount() && !pie.isEmpty(); ++j) {
+        const int steps = pie.steps(j);
+        const int start = pie.startDegrees(j);
+        const int end = pie.endDegrees(j);
+        if (j == highlighted)
+            glColor3f(1.0f, 1.0f, 0.0f);
+        else if (static_cast<size_t>(j) < colours.size())
+            glColor3f(static_cast<float>(colours[static_cast<size_t>(j)].redF()),
+                      static_cast<float>(colours[static_cast<size_t>(j)].greenF()),
+                      static_cast<float>(colours[static_cast<size_t>(j)].blueF()));
+        // A fan about the centre fills slices wider than half the disc as well.
+        glBegin(GL_TRIANGLE_FAN);
+        emitSliceVertices(steps, start, end);
+        glEnd();
+
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glLineWidth(2.0f);
+        glBegin(GL_LINE_LOOP);
+        emitSliceVertices(steps, start, end);
+        glEnd();
+    }
+
+    drawLegend();
+
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    for (const Point3& p : itemPoints)
+        glVertex2f(p.x, p.y);
+    glEnd();
+    glPopAttrib();
+}
+
+QString planePie::legendText(int slice) const
+{
+    QString name;
+    if (slice >= 0 && static_cast<size_t>(slice) < columns.size()) {
+        const int column = columns[static_cast<size_t>(slice)];
+        if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
+            name = table.columnNames[static_cast<size_t>(column)];
+    }
+    return name + QStringLiteral(": ") + layout().shareText(slice) + QLatin1Char('%');
+}
+
+void planePie::drawLegend()
+{
+    float y = 0.01f;
+    for (int j = 0; j < static_cast<int>(columns.size()); ++j) {
+        const QColor colour =
+            static_cast<size_t>(j) < colours.size() ? colours[static_cast<size_t>(j)] : Qt::white;
+        glColor3f(static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
+                  static_cast<float>(colour.blueF()));
+        glBegin(GL_QUADS);
+        glVertex2f(0.01f, y);
+        glVertex2f(0.06f, y);
+        glVertex2f(0.06f, y + 0.03f);
+        glVertex2f(0.01f, y + 0.03f);
+        glEnd();
+        glColor3f(0.0f, 0.0f, 0.0f);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(0.01f, y);
+        glVertex2f(0.06f, y);
+        glVertex2f(0.06f, y + 0.03f);
+        glVertex2f(0.01f, y + 0.03f);
+        glEnd();
+
+        if (j == highlighted)
+            glColor3f(1.0f, 1.0f, 0.0f);
+        else
+            glColor3f(1.0f, 1.0f, 1.0f);
+        glPushMatrix();
+        glTranslatef(0.07f, y + 0.01f, 0.0f);
+        glScalef(0.025f, 1.0f / 35.0f, 0.0f);
+        font.print(legendText(j).toLatin1().constData());
+        glPopMatrix();
+        y = y + 0.04f;
+    }
+}
+
+void planePie::hitTest(float u, float v)
+{
+    highlighted = -1;
+    highlighted = layout().hitTest(u, v);
+}

@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "planes/OutlineFont.h"
+#include "planes/PieLayout.h"
 #include "planes/planeBase.h"
 
 #include <QColor>
@@ -19,6 +20,10 @@ public:
     void addColourSet(int a, int b);
     void emitSliceVertices(int steps, int startDegrees, int endDegrees);
     void drawLegend();
+
+    PieLayout layout() const { return PieLayout(sums, total); }
+    // The legend line of a slice: column name, ": ", share, "%".
+    QString legendText(int slice) const;
 
     DataTable table;
     std::vector<int> columns;

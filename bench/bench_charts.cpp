@@ -1,0 +1,136 @@
+#include "view/OpenGL.h"
+
+#include "Benchmark.h"
+
+#include "data/DataTable.h"
+#include "planes/OutlineFont.h"
+#include "planes/planeBar.h"
+#include "view/GLWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<GLWidget> openChartView()
+{
+    auto view = std::make_unique<GLWidget>();
+    view->resize(1024, 768);
+    view->show();
+    QElapsedTimer waited;
+    waited.start();
+    while ((!view->scene || view->frameCount < 2) && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!view->scene)
+        return nullptr;
+    view->makeCurrent();
+    return view;
+}
+
+template <typename Work> double timed(Work work)
+{
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Work> double medianTime(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timed(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Labels like the sample's short names, values spread over the range.
+DataTable barRows(int rows)
+{
+    DataTable table;
+    table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
+    table.columnTypes = {ColumnType::String, ColumnType::String, ColumnType::Float};
+    for (int i = 0; i < rows; ++i) {
+        const QString shortName = QString(QChar(static_cast<ushort>('A' + i % 26))) +
+                                  QChar(static_cast<ushort>('A' + (i / 26) % 26));
+        table.rows.push_back({{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String},
+                              {0.0f, shortName, ColumnType::String},
+                              {static_cast<float>(1 + (i * 37) % 100), {}, ColumnType::Float}});
+    }
+    table.rowCount = rows;
+    return table;
+}
+
+// One texture redraw as the render step does it, without the icons.
+void redraw(planeBase& plane)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, plane.framebuffer);
+    glViewport(0, 0, 1024, 768);
+    glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    plane.drawContent();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void textBuild()
+{
+    std::unique_ptr<GLWidget> view = openChartView();
+    if (!view) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    // The first font of a context tessellates every glyph; every later plane's font of the same
+    // face finds the lists already there.
+    OutlineFont first;
+    const double firstTime = timed([&first] { first.create(-1, "Arial", 400); });
+    const double laterTime = medianTime(9, [] {
+        OutlineFont later;
+        later.create(-1, "Arial", 400);
+    });
+    std::printf("first font  %10.3f ms\n", firstTime * 1e3);
+    std::printf("later fonts %10.3f ms (median of 9)\n", laterTime * 1e3);
+    Benchmark::reportRatio("text_build", laterTime / firstTime);
+}
+
+void chartRedraw()
+{
+    std::unique_ptr<GLWidget> view = openChartView();
+    if (!view) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    const auto redrawTime = [&view](int rows, int runs) {
+        DataTable table = barRows(rows);
+        planeBar plane;
+        plane.attachData({0, 2}, &table, view.get());
+        redraw(plane); // warm up
+        const double time = medianTime(runs, [&plane] { redraw(plane); });
+        glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
+        std::printf("%5d rows %10.3f ms (median of %d)\n", rows, time * 1e3, runs);
+        return time;
+    };
+    const double small = redrawTime(50, 41);
+    const double large = redrawTime(5000, 11);
+    Benchmark::reportRatio("chart_redraw", large / small);
+}
+
+} // namespace
+
+PLEXIMA_BENCHMARK("text_build", true, textBuild);
+PLEXIMA_BENCHMARK("chart_redraw", true, chartRedraw);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "planes/Point3.h"
+
+#include <QString>
+#include <vector>
+
+class DataTable;
+
+// Where the bars of a bar chart stand, in plane units, and which bar lies under a point. Kept
+// apart from the drawing so that it is checked without OpenGL.
+struct BarLayout
+{
+    float barWidth = 0.0f;
+    float maxBarHeight = 0.83f;
+    float barGap = 0.005f;
+    float leftMargin = 0.05f;
+    float bottomMargin = 0.12f;
+    float maxValue = 0.0f;
+
+    // n bars and n - 1 gaps fill 0.05 to 0.945; 0 when there are no rows.
+    static float widthFor(int rowCount);
+    // 0.005 between bars, until 180 or more gaps would leave no room for the bars themselves:
+    // then the bars stand side by side without gaps.
+    static float gapFor(int rowCount);
+    // 100 for a percent column; otherwise the largest value, starting from 0, so a column of
+    // values of 0 or below gives 0. Values that are not finite are left out.
+    static float maxValueOf(const DataTable& table, int valueColumn);
+    // The label written at a grid line: which 1, 2, 3, 4 for a half, all, a quarter and three
+    // quarters of maxValue; per-cent words when maxValue is exactly 100.
+    static QString gridLabel(float maxValue, int which);
+    // Labels of neighbouring bars stand at two heights: 0.08 for even rows, 0.1 for odd ones.
+    static float labelHeight(int row);
+
+    // Height of the bar of a value; 0 while maxValue is 0 or the value is not finite, so a
+    // degenerate column never puts infinities into the drawing.
+    float barHeight(float value) const;
+    // One anchor per row, on the bar's middle line at half its height.
+    std::vector<Point3> anchors(const DataTable& table, int valueColumn) const;
+    // The row whose bar contains (u, v), or -1: left edge and base line included, right edge and
+    // top excluded, so a bar of height 0 or below is never hit.
+    int hitTest(const std::vector<Point3>& anchors, float u, float v) const;
+};

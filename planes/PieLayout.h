@@ -1,0 +1,65 @@
+#pragma once
+
+#include "planes/Point3.h"
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+// The angles, anchors, outline vertices, legend texts and hit test of a pie chart, in plane
+// units and degrees counted counter-clockwise from +x. The pie is the ellipse about (0.5, 0.5)
+// with radii 0.25 and 0.33, a circle on the 4:3 plane. Kept apart from the drawing so that it is
+// checked without OpenGL.
+//
+// A pie whose total is 0 (or not a finite positive number) is empty: every slice has angle 0,
+// its anchor is the centre, and nothing is hit.
+struct PieLayout
+{
+    static constexpr float centreX = 0.5f;
+    static constexpr float centreY = 0.5f;
+    static constexpr float radiusX = 0.25f;
+    static constexpr float radiusY = 0.33f;
+
+    PieLayout(std::vector<float> sums, float total);
+
+    bool isEmpty() const { return empty; }
+    int sliceCount() const { return static_cast<int>(sums.size()); }
+    float angle(int slice) const;
+    float start(int slice) const; // S(j): the angles of the slices before
+    float end(int slice) const;   // E(j): S(j) + A(j), exactly 360 for the last slice
+    // On the slice's middle line at half the radius.
+    Point3 anchor(int slice) const;
+    std::vector<Point3> anchors() const;
+    // The slice's share in per cent as the legend writes it: six significant digits, no trailing
+    // zeros ("25", "33.3333", "0" for an empty pie).
+    QString shareText(int slice) const;
+
+    // The slice drawing's steps and whole-degree start and end, as truncated from the angles;
+    // steps is capped at 180 (one rim point per 2 degrees of a full circle).
+    int steps(int slice) const;
+    int startDegrees(int slice) const;
+    int endDegrees(int slice) const;
+
+    // The point on the rim at an angle.
+    static Point3 rim(float degrees);
+    // The centre, the rim at start, start + 2, ..., the last at end, and the centre again.
+    static std::vector<Point3> sliceVertices(int steps, int startDegrees, int endDegrees);
+    // The slice under (u, v), or -1: the first slice whose end lies beyond the click's angle,
+    // when the click lies strictly inside the pie's box towards that angle (a click on either
+    // axis through the centre hits nothing).
+    int hitTest(float u, float v) const;
+
+    // Slice colours: for each group of eight slices (one more group than sliceCount / 8 fills),
+    // two values a, b from `random` modulo 255, moved 100 apart when closer than 20, and the
+    // eight colours of colourSet(a, b).
+    static std::vector<QColor> colours(int sliceCount, int (*random)());
+    static void separate(int a, int& b);
+    static std::vector<QColor> colourSet(int a, int b);
+
+    std::vector<float> sums;
+    float total = 0.0f;
+
+private:
+    bool empty = true;
+    std::vector<float> ends;
+};

@@ -1,0 +1,531 @@
+#include "view/OpenGL.h"
+
+#include "PlaneReadback.h"
+#include "TestSupport.h"
+
+#include "data/DataTable.h"
+#include "planes/TargaImage.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+using PlaneReadback::at;
+using PlaneReadback::near;
+
+namespace {
+
+const QColor green(0, 255, 0);
+const QColor yellow(255, 255, 0);
+const QColor white(255, 255, 255);
+const QColor red(255, 0, 0);
+const QColor black(0, 0, 0);
+
+DataCell text(const QString& s)
+{
+    return {0.0f, s, ColumnType::String};
+}
+DataCell number(float value, int type = ColumnType::Float)
+{
+    return {value, {}, type};
+}
+
+// name; short; value
+DataTable barTable(const QList<float>& values, int valueType = ColumnType::Float)
+{
+    DataTable table;
+    table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
+    table.columnTypes = {ColumnType::String, ColumnType::String, valueType};
+    for (int i = 0; i < values.size(); ++i) {
+        const QChar letter(static_cast<ushort>('A' + i));
+        table.rows.push_back({text(QStringLiteral("Row %1").arg(i)), text(QString(2, letter)),
+                              valueType == ColumnType::String ? text(QStringLiteral("x"))
+                                                              : number(values[i], valueType)});
+    }
+    table.rowCount = static_cast<int>(table.rows.size());
+    return table;
+}
+
+// Columns a, b, c, d of numbers, one row per entry of each list.
+DataTable pieTable(const QList<QList<float>>& rows)
+{
+    DataTable table;
+    table.columnNames = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                         QStringLiteral("d")};
+    table.columnTypes = {ColumnType::Float, ColumnType::Float, ColumnType::Float,
+                         ColumnType::Float};
+    for (const QList<float>& values : rows) {
+        std::vector<DataCell> row;
+        for (float v : values)
+            row.push_back(number(v));
+        table.rows.push_back(row);
+    }
+    table.rowCount = static_cast<int>(table.rows.size());
+    return table;
+}
+
+QColor qcolor(const QColor& c)
+{
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+bool allFinite(const std::vector<Point3>& points)
+{
+    for (const Point3& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
+
+int countColour(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixelColor(x, y), colour, 2))
+                ++count;
+    return count;
+}
+
+// An uncompressed true-colour TGA: rows bottom first, pixels given as RGBA (written as BGRA).
+QByteArray tga(int width, int height, int bits, const std::function<QColor(int, int)>& pixel)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width & 0xff);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xff);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = static_cast<char>(bits);
+    bytes[17] = bits == 32 ? 8 : 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor c = pixel(x, y);
+            bytes.append(static_cast<char>(c.blue()));
+            bytes.append(static_cast<char>(c.green()));
+            bytes.append(static_cast<char>(c.red()));
+            if (bits == 32)
+                bytes.append(static_cast<char>(c.alpha()));
+        }
+    }
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class ChartPlanesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void barChart();
+    void barLabelsAlternate();
+    void barHighlight();
+    void degenerateBars_data();
+    void degenerateBars();
+    void barPlaneInTheScene();
+
+    void pieChart();
+    void pieHighlight();
+    void singleColumnPie();
+    void emptyPie();
+    void piesOfOneSecondShareColours();
+
+    void mapRegions();
+    void mapOverlayFollowsThePick();
+    void mapWithoutRows();
+
+private:
+    QImage drawn(planeBase& plane)
+    {
+        return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
+    }
+    template <typename Plane> std::unique_ptr<Plane> make(DataTable table, std::vector<int> columns)
+    {
+        auto plane = std::make_unique<Plane>();
+        plane->attachData(std::move(columns), &table, view.get());
+        return plane;
+    }
+    std::unique_ptr<planeMap> makeMap(DataTable table);
+
+    std::unique_ptr<GLWidget> view;
+    QTemporaryDir mapFolder;
+    QString startFolder;
+    QByteArray lastOutput; // what the last map plane wrote while loading
+};
+
+void ChartPlanesTest::initTestCase()
+{
+    view.reset(TestSupport::makeView());
+    if (!view)
+        QSKIP("no OpenGL context");
+    planeBar probe;
+    if (!probe.targetReady)
+        QSKIP("no framebuffer objects");
+
+    // The map: blue, opaque. Regions: Alpha 100 x 50 with an opaque left half in red and a right
+    // half of alpha 254; New York 10 x 10 opaque green; Flat a 24-bit picture; and a file beside
+    // map/ that a region name must not reach.
+    QVERIFY(mapFolder.isValid());
+    QVERIFY(QDir(mapFolder.path()).mkdir(QStringLiteral("map")));
+    const QString map = mapFolder.filePath(QStringLiteral("map/"));
+    QVERIFY(writeFile(map + QStringLiteral("usa.tga"),
+                      tga(8, 6, 32, [](int, int) { return QColor(0, 0, 255, 255); })));
+    QVERIFY(writeFile(map + QStringLiteral("Alpha.tga"), tga(100, 50, 32, [](int x, int) {
+                          return QColor(255, 0, 0, x < 50 ? 255 : 254);
+                      })));
+    QVERIFY(writeFile(map + QStringLiteral("New York.tga"),
+                      tga(10, 10, 32, [](int, int) { return QColor(0, 255, 0, 255); })));
+    QVERIFY(writeFile(map + QStringLiteral("Flat.tga"),
+                      tga(10, 10, 24, [](int, int) { return QColor(255, 255, 255); })));
+    QVERIFY(writeFile(mapFolder.filePath(QStringLiteral("escape.tga")),
+                      tga(10, 10, 32, [](int, int) { return QColor(255, 0, 255, 255); })));
+    startFolder = QDir::currentPath();
+}
+
+void ChartPlanesTest::cleanupTestCase()
+{
+    if (!startFolder.isEmpty())
+        QDir::setCurrent(startFolder);
+    if (view)
+        view->makeCurrent();
+    view.reset();
+}
+
+void ChartPlanesTest::barChart()
+{
+    auto plane = make<planeBar>(barTable({10, 20, 40, 30}), {0, 2});
+    QCOMPARE(plane->columns, (std::vector<int>{1, 2}));
+    QCOMPARE(plane->maxValue, 40.0f);
+    const QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+
+    // The third bar fills 0.5 to 0.72 up to the top grid line; the first ends at 0.3275.
+    QVERIFY(near(at(image, 0.65f, 0.5f), green));
+    QVERIFY(near(at(image, 0.65f, 0.93f), green));
+    QVERIFY(near(at(image, 0.15f, 0.25f), green));
+    QVERIFY(near(at(image, 0.15f, 0.4f), PlaneReadback::background()));
+    // The gap between the first two bars, and beyond the last bar.
+    QVERIFY(near(at(image, 0.2715f, 0.2f), PlaneReadback::background()));
+    QVERIFY(near(at(image, 0.96f, 0.2f), PlaneReadback::background()));
+    // White anchor dots halfway up each bar.
+    for (const Point3& p : plane->itemPoints)
+        QVERIFY(near(at(image, p.x, p.y), white));
+    // Grid lines across the whole width, labelled at their left end.
+    for (const float y : {0.535f, 0.95f, 0.3275f, 0.7425f}) {
+        QVERIFY(near(at(image, 0.99f, y), white));
+        QVERIFY2(PlaneReadback::inkIn(image, 0.0f, y + 0.003f, 0.04f, y + 0.02f) > 20,
+                 qPrintable(QString::number(y)));
+    }
+}
+
+void ChartPlanesTest::barLabelsAlternate()
+{
+    auto plane = make<planeBar>(barTable({10, 20, 40, 30}), {0, 2});
+    const QImage image = drawn(*plane);
+    // Even rows write at 0.08, odd rows at 0.1, from the bar's left edge.
+    QVERIFY(PlaneReadback::inkIn(image, 0.05f, 0.081f, 0.09f, 0.095f) > 20);
+    QCOMPARE(PlaneReadback::inkIn(image, 0.05f, 0.101f, 0.09f, 0.12f), 0);
+    QVERIFY(PlaneReadback::inkIn(image, 0.275f, 0.101f, 0.315f, 0.115f) > 20);
+    QCOMPARE(PlaneReadback::inkIn(image, 0.275f, 0.06f, 0.315f, 0.0995f), 0);
+}
+
+void ChartPlanesTest::barHighlight()
+{
+    auto plane = make<planeBar>(barTable({10, 20, 40, 30}), {0, 2});
+    plane->hitTest(0.6f, 0.2f);
+    QCOMPARE(plane->highlighted, 2);
+    QImage image = drawn(*plane);
+    QVERIFY(near(at(image, 0.65f, 0.5f), yellow));
+    QVERIFY(near(at(image, 0.15f, 0.25f), green));
+
+    plane->hitTest(0.15f, 0.34f); // just above the first bar
+    QCOMPARE(plane->highlighted, -1);
+    image = drawn(*plane);
+    QCOMPARE(countColour(image, yellow), 0);
+}
+
+void ChartPlanesTest::degenerateBars_data()
+{
+    QTest::addColumn<QList<float>>("values");
+    QTest::addColumn<int>("type");
+    QTest::newRow("no rows") << QList<float>{} << int(ColumnType::Float);
+    QTest::newRow("all zero") << QList<float>{0, 0, 0} << int(ColumnType::Float);
+    QTest::newRow("all negative") << QList<float>{-3, -1} << int(ColumnType::Float);
+    QTest::newRow("text as values") << QList<float>{1, 2} << int(ColumnType::String);
+    QTest::newRow("short rows") << QList<float>{5, 6} << -1;
+}
+
+void ChartPlanesTest::degenerateBars()
+{
+    QFETCH(QList<float>, values);
+    QFETCH(int, type);
+    DataTable table = barTable(values, type < 0 ? int(ColumnType::Float) : type);
+    if (type < 0) {
+        for (auto& row : table.rows)
+            row.resize(1); // no label and no value cell
+    }
+    auto plane = make<planeBar>(table, {0, 2});
+    const QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(static_cast<int>(plane->itemPoints.size()), static_cast<int>(values.size()));
+    QVERIFY(allFinite(plane->itemPoints));
+    QVERIFY(std::isfinite(plane->barWidth));
+    // No bar stands up, the grid is there, and the anchors lie on the base line.
+    QCOMPARE(countColour(image, green), 0);
+    QVERIFY(near(at(image, 0.5f, 0.535f), white));
+    for (const Point3& p : plane->itemPoints)
+        QCOMPARE(p.y, plane->bottomMargin);
+    plane->hitTest(0.3f, 0.12f);
+    QCOMPARE(plane->highlighted, -1);
+}
+
+void ChartPlanesTest::barPlaneInTheScene()
+{
+    // Through the scene's own add and the view's frames: the texture is drawn once.
+    DataTable table = barTable({10, 20, 40, 30});
+    PlaneScene* scene = view->scene;
+    scene->addPlane(PlaneKind::Bar, &table, {0, 2}, 2, 1, -8, 0, 0);
+    planeBar* plane = scene->barPlanes.back();
+    const quint64 frame = view->frameCount;
+    QVERIFY(QTest::qWaitFor([&] { return view->frameCount > frame + 3; }, 5000));
+    view->makeCurrent();
+    QCOMPARE(plane->contentDraws, 1);
+
+    QImage image(1024, 768, QImage::Format_RGBA8888);
+    glBindTexture(GL_TEXTURE_2D, plane->texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    image = image.mirrored();
+    QVERIFY(near(at(image, 0.65f, 0.5f), green));
+    scene->removePlane(PlaneKind::Bar, static_cast<int>(scene->barPlanes.size()) - 1);
+}
+
+void ChartPlanesTest::pieChart()
+{
+    // Column a adds up to 30, column b to 90.
+    auto plane = make<planePie>(pieTable({{10, 40}, {20, 50}}), {0, 1});
+    QCOMPARE(plane->sums, (std::vector<float>{30, 90}));
+    QCOMPARE(plane->total, 120.0f);
+    QCOMPARE(plane->colours.size(), size_t(8));
+    QCOMPARE(plane->legendText(0), QStringLiteral("a: 25%"));
+    QCOMPARE(plane->legendText(1), QStringLiteral("b: 75%"));
+    const QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+
+    const auto inPie = [](float degrees, float fraction) {
+        const float a = degrees * 3.14159265f / 180.0f;
+        return std::pair{0.5f + 0.25f * fraction * std::cos(a),
+                         0.5f + 0.33f * fraction * std::sin(a)};
+    };
+    const QColor first = qcolor(plane->colours[0]);
+    const QColor second = qcolor(plane->colours[1]);
+    for (const auto& [degrees, colour] : {std::pair{30.0f, first},
+                                          {60.0f, first},
+                                          {135.0f, second},
+                                          {200.0f, second},
+                                          {300.0f, second}}) {
+        const auto [u, v] = inPie(degrees, 0.8f);
+        QVERIFY2(near(at(image, u, v), colour), qPrintable(QString::number(degrees)));
+    }
+    // White anchors at 45 and 225 degrees, half way out.
+    for (const Point3& p : plane->itemPoints)
+        QVERIFY(near(at(image, p.x, p.y), white));
+    QVERIFY(near(at(image, 0.9f, 0.9f), PlaneReadback::background()));
+    // The legend: a swatch and a line of text per slice, from the lower-left corner up.
+    QVERIFY(near(at(image, 0.035f, 0.025f), first));
+    QVERIFY(near(at(image, 0.035f, 0.065f), second));
+    QVERIFY(PlaneReadback::inkIn(image, 0.07f, 0.018f, 0.2f, 0.04f) > 30);
+    QVERIFY(PlaneReadback::inkIn(image, 0.07f, 0.058f, 0.2f, 0.08f) > 30);
+}
+
+void ChartPlanesTest::pieHighlight()
+{
+    auto plane = make<planePie>(pieTable({{10, 40}, {20, 50}}), {0, 1});
+    plane->hitTest(0.6f, 0.6f);
+    QCOMPARE(plane->highlighted, 0);
+    QImage image = drawn(*plane);
+    QVERIFY(near(at(image, 0.5f + 0.15f, 0.5f + 0.1f), yellow));
+    // The legend swatch keeps its colour; its text turns yellow.
+    QVERIFY(near(at(image, 0.035f, 0.025f), qcolor(plane->colours[0])));
+    QVERIFY(countColour(image.copy(71, 768 - 31, 120, 18), yellow) > 20);
+
+    plane->hitTest(0.8f, 0.55f);
+    QCOMPARE(plane->highlighted, -1);
+    image = drawn(*plane);
+    QCOMPARE(countColour(image, yellow), 0);
+}
+
+void ChartPlanesTest::singleColumnPie()
+{
+    auto plane = make<planePie>(pieTable({{3, 0}, {4, 0}}), {0});
+    QCOMPARE(plane->legendText(0), QStringLiteral("a: 100%"));
+    const QImage image = drawn(*plane);
+    const QColor only = qcolor(plane->colours[0]);
+    for (const auto& [u, v] : {std::pair{0.6f, 0.6f}, {0.4f, 0.6f}, {0.4f, 0.4f}, {0.6f, 0.45f}})
+        QVERIFY(near(at(image, u, v), only));
+}
+
+void ChartPlanesTest::emptyPie()
+{
+    auto plane = make<planePie>(pieTable({{0, 0}, {0, 0}}), {0, 1});
+    QCOMPARE(plane->legendText(1), QStringLiteral("b: 0%"));
+    const QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    QVERIFY(allFinite(plane->itemPoints));
+    for (const Point3& p : plane->itemPoints)
+        QCOMPARE(p, (Point3{0.5f, 0.5f, 0.0f}));
+    // An empty disc: its outline, nothing filled inside.
+    QVERIFY(near(at(image, 0.7499f, 0.5f), black, 10) || near(at(image, 0.7501f, 0.5f), black, 10));
+    QVERIFY(near(at(image, 0.6f, 0.6f), PlaneReadback::background()));
+    QVERIFY(near(at(image, 0.4f, 0.35f), PlaneReadback::background()));
+    plane->hitTest(0.6f, 0.6f);
+    QCOMPARE(plane->highlighted, -1);
+}
+
+void ChartPlanesTest::piesOfOneSecondShareColours()
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        auto a = make<planePie>(pieTable({{1, 2, 3}}), {0, 1, 2});
+        auto b = make<planePie>(pieTable({{5, 5, 5}}), {0, 1, 2});
+        if (std::time(nullptr) != before)
+            continue; // a second went by between the two
+        QCOMPARE(a->colours, b->colours);
+        return;
+    }
+    QSKIP("could not build two pies within one second");
+}
+
+std::unique_ptr<planeMap> ChartPlanesTest::makeMap(DataTable table)
+{
+    QDir::setCurrent(mapFolder.path());
+    std::unique_ptr<planeMap> plane;
+    const QByteArray output = TestSupport::captureStdout([&] {
+        plane = make<planeMap>(std::move(table), {0, 2, 3});
+    });
+    QDir::setCurrent(startFolder);
+    lastOutput = output;
+    return plane;
+}
+
+namespace {
+
+// name; short; x; y
+DataTable regionTable(const QList<std::tuple<QString, float, float>>& regions)
+{
+    DataTable table;
+    table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("x"),
+                         QStringLiteral("y")};
+    table.columnTypes = {ColumnType::String, ColumnType::String, ColumnType::Float,
+                         ColumnType::Float};
+    for (const auto& [name, x, y] : regions)
+        table.rows.push_back({text(name), text(QStringLiteral("--")), number(x), number(y)});
+    table.rowCount = static_cast<int>(table.rows.size());
+    return table;
+}
+
+} // namespace
+
+void ChartPlanesTest::mapRegions()
+{
+    auto plane = makeMap(regionTable({{QStringLiteral("Alpha"), 0.5f, 0.5f},
+                                      {QStringLiteral("New York"), 0.2f, 0.2f},
+                                      {QStringLiteral("../escape"), 0.8f, 0.8f},
+                                      {QStringLiteral("Flat"), 0.3f, 0.7f},
+                                      {QStringLiteral("Missing"), 0.6f, 0.2f}}));
+    QVERIFY(plane->mapTexture != 0);
+    QCOMPARE(plane->regionImages.size(), size_t(5));
+    QCOMPARE(plane->itemPoints.size(), size_t(5));
+
+    // Names go between "map/" and ".tga" exactly; the climbing name never becomes a path.
+    QVERIFY(lastOutput.contains("\nload map/Alpha.tga"));
+    QVERIFY(lastOutput.contains("\nload map/New York.tga"));
+    QVERIFY(lastOutput.contains("\nload map/Flat.tga"));
+    QVERIFY(lastOutput.contains("\nload map/Missing.tga"));
+    QVERIFY(!lastOutput.contains("escape.tga"));
+    QVERIFY(lastOutput.contains("../escape"));
+    QVERIFY(plane->regionImages[2]->pixels == nullptr);
+    QCOMPARE(plane->regionTextures[2], 0u);
+    // The 24-bit picture is shown but has no alpha to pick by.
+    QCOMPARE(plane->regionImages[3]->bitsPerPixel, uint8_t(24));
+    QVERIFY(plane->regionTextures[3] != 0);
+
+    struct Click
+    {
+        float u, v;
+        int picked;
+    };
+    // Alpha spans pixels 462 to 562 across, 359 to 409 up; its right half has alpha 254.
+    for (const Click& c :
+         {Click{470.5f / 1024, 380.5f / 768, 0}, Click{540.5f / 1024, 380.5f / 768, -1},
+          Click{0.2f, 0.2f, 1}, Click{0.8f, 0.8f, -1}, Click{0.3f, 0.7f, -1}, Click{0.6f, 0.2f, -1},
+          Click{0.05f, 0.95f, -1}}) {
+        plane->hitTest(c.u, c.v);
+        QCOMPARE(plane->highlighted, c.picked);
+    }
+}
+
+void ChartPlanesTest::mapOverlayFollowsThePick()
+{
+    auto plane = makeMap(regionTable(
+        {{QStringLiteral("Alpha"), 0.5f, 0.5f}, {QStringLiteral("New York"), 0.2f, 0.2f}}));
+    QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    const QColor blue(0, 0, 255);
+    QVERIFY(near(at(image, 470.5f / 1024, 380.5f / 768), blue));
+    QVERIFY(near(at(image, 0.2f, 0.2f), red)); // the anchor's dot
+    QVERIFY(near(at(image, 0.5f, 0.5f), red));
+
+    // Alpha picked: its picture lies centred on its anchor, 100 x 50 pixels, one to one.
+    plane->hitTest(470.5f / 1024, 380.5f / 768);
+    QCOMPARE(plane->highlighted, 0);
+    image = drawn(*plane);
+    QVERIFY(near(image.pixelColor(463, 767 - 360), red));
+    QVERIFY(near(image.pixelColor(560, 767 - 407), red, 6));
+    QVERIFY(near(image.pixelColor(460, 767 - 380), blue));
+    QVERIFY(near(image.pixelColor(564, 767 - 380), blue));
+    QVERIFY(near(image.pixelColor(500, 767 - 357), blue));
+    QVERIFY(near(image.pixelColor(500, 767 - 411), blue));
+
+    // Picking another region replaces the overlay.
+    plane->hitTest(0.2f + 2.5f / 1024, 0.2f + 2.5f / 768);
+    QCOMPARE(plane->highlighted, 1);
+    image = drawn(*plane);
+    QVERIFY(near(image.pixelColor(463, 767 - 360), blue));
+    QVERIFY(near(at(image, 0.2f + 3.0f / 1024, 0.2f - 3.0f / 768), green));
+}
+
+void ChartPlanesTest::mapWithoutRows()
+{
+    auto plane = makeMap(regionTable({}));
+    QVERIFY(plane->itemPoints.empty());
+    const QImage image = drawn(*plane);
+    QCOMPARE(countColour(image, red), 0);
+    QVERIFY(near(at(image, 0.5f, 0.5f), QColor(0, 0, 255)));
+    plane->hitTest(0.5f, 0.5f);
+    QCOMPARE(plane->highlighted, -1);
+}
+
+PLEXIMA_TEST_MAIN(ChartPlanesTest)
+#include "tst_chartplanes.moc"

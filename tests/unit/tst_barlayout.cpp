@@ -1,0 +1,226 @@
+#include "TestSupport.h"
+
+#include "data/DataTable.h"
+#include "planes/BarLayout.h"
+
+#include <QApplication>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A table of a name column, a short-name column and one value column of the given type.
+DataTable valueTable(const QList<float>& values, int valueType = ColumnType::Float)
+{
+    DataTable table;
+    table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
+    table.columnTypes = {ColumnType::String, ColumnType::String, valueType};
+    for (int i = 0; i < values.size(); ++i) {
+        DataCell name{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String};
+        DataCell shortName{0.0f, QStringLiteral("R%1").arg(i), ColumnType::String};
+        DataCell value{values[i], {}, valueType};
+        table.rows.push_back({name, shortName, value});
+    }
+    table.rowCount = static_cast<int>(table.rows.size());
+    return table;
+}
+
+BarLayout layoutFor(const DataTable& table)
+{
+    BarLayout layout;
+    layout.barGap = BarLayout::gapFor(table.getRowCount());
+    layout.barWidth = BarLayout::widthFor(table.getRowCount());
+    layout.maxValue = BarLayout::maxValueOf(table, 2);
+    return layout;
+}
+
+} // namespace
+
+class BarLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void geometry_data();
+    void geometry();
+    void gridLabels_data();
+    void gridLabels();
+    void labelHeightsAlternate();
+    void hits_data();
+    void hits();
+    void unreadableValuesStayFinite();
+    void manyRowsStillFitTheSpan_data();
+    void manyRowsStillFitTheSpan();
+};
+
+void BarLayoutTest::geometry_data()
+{
+    QTest::addColumn<QList<float>>("values");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("maxValue");
+    QTest::addColumn<float>("barWidth");
+    QTest::addColumn<QList<float>>("leftEdges");
+    QTest::addColumn<QList<float>>("tops");
+
+    QTest::newRow("four rows") << QList<float>{10, 20, 40, 30} << int(ColumnType::Float) << 40.0f
+                               << 0.22f << QList<float>{0.05f, 0.275f, 0.5f, 0.725f}
+                               << QList<float>{0.3275f, 0.535f, 0.95f, 0.7425f};
+    QTest::newRow("percent column")
+        << QList<float>{50, 20} << int(ColumnType::Percent) << 100.0f << 0.445f
+        << QList<float>{0.05f, 0.5f} << QList<float>{0.535f, 0.286f};
+    QTest::newRow("single row") << QList<float>{7} << int(ColumnType::Float) << 7.0f << 0.895f
+                                << QList<float>{0.05f} << QList<float>{0.95f};
+    // Nothing to scale by: flat bars on the base line, anchors there too.
+    QTest::newRow("all zero") << QList<float>{0, 0} << int(ColumnType::Float) << 0.0f << 0.445f
+                              << QList<float>{0.05f, 0.5f} << QList<float>{0.12f, 0.12f};
+    QTest::newRow("all negative") << QList<float>{-5, -1} << int(ColumnType::Float) << 0.0f
+                                  << 0.445f << QList<float>{0.05f, 0.5f}
+                                  << QList<float>{0.12f, 0.12f};
+    QTest::newRow("no rows") << QList<float>{} << int(ColumnType::Float) << 0.0f << 0.0f
+                             << QList<float>{} << QList<float>{};
+}
+
+void BarLayoutTest::geometry()
+{
+    QFETCH(QList<float>, values);
+    QFETCH(int, type);
+    QFETCH(float, maxValue);
+    QFETCH(float, barWidth);
+    QFETCH(QList<float>, leftEdges);
+    QFETCH(QList<float>, tops);
+
+    const DataTable table = valueTable(values, type);
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.maxValue, maxValue);
+    QVERIFY(std::abs(layout.barWidth - barWidth) < 1e-6f);
+
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+    QCOMPARE(static_cast<qsizetype>(anchors.size()), leftEdges.size());
+    for (qsizetype i = 0; i < leftEdges.size(); ++i) {
+        const Point3& p = anchors[static_cast<size_t>(i)];
+        QVERIFY2(std::abs(p.x - layout.barWidth / 2 - leftEdges[i]) < 1e-5f,
+                 qPrintable(QString::number(i)));
+        // The anchor sits halfway up its bar.
+        const float top = layout.bottomMargin + layout.barHeight(values[i]);
+        QVERIFY2(std::abs(top - tops[i]) < 1e-5f, qPrintable(QString::number(i)));
+        QVERIFY(std::abs(p.y - (layout.bottomMargin + top) / 2) < 1e-5f);
+    }
+    if (!anchors.empty()) {
+        // The last bar ends at 0.945 whatever the count.
+        QVERIFY(std::abs(anchors.back().x + layout.barWidth / 2 - 0.945f) < 1e-5f);
+    }
+}
+
+void BarLayoutTest::gridLabels_data()
+{
+    QTest::addColumn<float>("maxValue");
+    QTest::addColumn<QStringList>("labels"); // which = 1, 2, 3, 4: half, all, quarter, 3/4
+
+    QTest::newRow("40") << 40.0f << QStringList{u"20"_s, u"40"_s, u"10"_s, u"30"_s};
+    QTest::newRow("percent") << 100.0f << QStringList{u"50%"_s, u"100%"_s, u"25%"_s, u"75%"_s};
+    QTest::newRow("7.9 truncates") << 7.9f << QStringList{u"3"_s, u"7"_s, u"1"_s, u"5"_s};
+    QTest::newRow("zero") << 0.0f << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s};
+    QTest::newRow("below one") << 0.5f << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s};
+    QTest::newRow("negative towards zero")
+        << -7.9f << QStringList{u"-3"_s, u"-7"_s, u"-1"_s, u"-5"_s};
+    // 2^43: every fraction is exact, and none fits a 32-bit integer.
+    QTest::newRow("beyond int range") << 8796093022208.0f
+                                      << QStringList{u"4398046511104"_s, u"8796093022208"_s,
+                                                     u"2199023255552"_s, u"6597069766656"_s};
+}
+
+void BarLayoutTest::gridLabels()
+{
+    QFETCH(float, maxValue);
+    QFETCH(QStringList, labels);
+    for (int which = 1; which <= 4; ++which)
+        QCOMPARE(BarLayout::gridLabel(maxValue, which), labels[which - 1]);
+}
+
+void BarLayoutTest::labelHeightsAlternate()
+{
+    const float expected[5] = {0.08f, 0.1f, 0.08f, 0.1f, 0.08f};
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(BarLayout::labelHeight(row), expected[row]);
+}
+
+void BarLayoutTest::hits_data()
+{
+    QTest::addColumn<float>("u");
+    QTest::addColumn<float>("v");
+    QTest::addColumn<int>("row");
+
+    // Bars of 10, 20, 40, 30: left edges 0.05, 0.275, 0.5, 0.725, width 0.22.
+    QTest::newRow("lower half of the third bar") << 0.6f << 0.2f << 2;
+    QTest::newRow("near the top of the third bar") << 0.6f << 0.94f << 2;
+    QTest::newRow("left edge counts") << 0.275f << 0.2f << 1;
+    QTest::newRow("just above the first bar") << 0.1f << 0.33f << -1;
+    QTest::newRow("in the gap") << 0.272f << 0.2f << -1;
+    QTest::newRow("below the base line") << 0.6f << 0.119f << -1;
+    QTest::newRow("right of the last bar") << 0.946f << 0.2f << -1;
+}
+
+void BarLayoutTest::hits()
+{
+    QFETCH(float, u);
+    QFETCH(float, v);
+    QFETCH(int, row);
+    const DataTable table = valueTable({10, 20, 40, 30});
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.hitTest(layout.anchors(table, 2), u, v), row);
+}
+
+void BarLayoutTest::unreadableValuesStayFinite()
+{
+    // Numbers the reader may hand on (an infinity, not-a-number) and a short row without a value
+    // cell: none of them may reach the drawing as a non-finite coordinate.
+    DataTable table = valueTable({std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN(), 8.0f, 1.0f});
+    table.rows[3].resize(1);
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.maxValue, 8.0f);
+    for (const Point3& p : layout.anchors(table, 2)) {
+        QVERIFY(std::isfinite(p.x));
+        QVERIFY(std::isfinite(p.y));
+    }
+    QCOMPARE(layout.anchors(table, 2)[3].y, layout.bottomMargin);
+    // With no rows at all nothing can be hit and the width stays finite.
+    const DataTable empty = valueTable({});
+    const BarLayout none = layoutFor(empty);
+    QVERIFY(std::isfinite(none.barWidth));
+    QCOMPARE(none.hitTest(none.anchors(empty, 2), 0.5f, 0.5f), -1);
+}
+
+void BarLayoutTest::manyRowsStillFitTheSpan_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<float>("gap");
+    QTest::newRow("179 rows keep their gaps") << 179 << 0.005f;
+    QTest::newRow("180 rows") << 180 << 0.0f;
+    QTest::newRow("5000 rows") << 5000 << 0.0f;
+}
+
+void BarLayoutTest::manyRowsStillFitTheSpan()
+{
+    // Gaps of 0.005 leave no room for 180 bars or more: those stand side by side instead of
+    // getting widths of 0 or below, which would draw them inside out and make them unpickable.
+    QFETCH(int, rows);
+    QFETCH(float, gap);
+    QList<float> values;
+    for (int i = 0; i < rows; ++i)
+        values << static_cast<float>(1 + i % 10);
+    const DataTable table = valueTable(values);
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.barGap, gap);
+    QVERIFY(layout.barWidth > 0.0f);
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+    QVERIFY(std::abs(anchors.back().x + layout.barWidth / 2 - 0.945f) < 1e-4f);
+    const Point3& last = anchors.back();
+    QCOMPARE(layout.hitTest(anchors, last.x, layout.bottomMargin + 0.001f), rows - 1);
+}
+
+PLEXIMA_TEST_MAIN(BarLayoutTest)
+#include "tst_barlayout.moc"
