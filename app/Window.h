@@ -3,9 +3,13 @@
 #include "planes/Point3.h"
 
 #include <QWidget>
+#include <functional>
 
 class GLWidget;
+class StatusLabel;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -83,6 +87,18 @@ public:
     int pieCount = 0;
     Point3 nextPlanePos{-2.0f, 4.0f, -10.0f};
 
+    // One line under the file field: the size of the loaded table and any reader warning, or
+    // why the last load failed.
+    StatusLabel* statusLabel = nullptr;
+    // Asks the user for a data file; empty when cancelled. Replaceable, so tests need no dialog.
+    std::function<QString()> chooseFile;
+    // The plane shown flat, so its tab's 2D/3D button sends that one back; kind 0 when none.
+    int flatKind = 0;
+    int flatIndex = -1;
+
+    // Loads a data file exactly as if it had been chosen in the open-file dialog.
+    void loadFile(const QString& path);
+
 public slots:
     void setInputfile();
     void addLandPlane();
@@ -99,7 +115,20 @@ public slots:
     void animateBar();
     void setVisibility();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    // Advances the proposed position on each axis whose field still shows the proposal.
+    void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);
+    void removeCurrentPlane(int kind);
+    void animatePlane(int kind);
+    // Only the flat plane's tab stays usable, and on it no plane can be added, removed or chosen.
+    void lockPanel(int kind, int index);
+    void unlockPanel(int kind);
+    // Keeps the remembered flat plane right after a plane list lost entry `index` of `kind`.
+    void planeEntryRemoved(int kind, int index);
     void createLoadTab();
     void createLandTab();
     void createBarTab();

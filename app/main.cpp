@@ -2,6 +2,8 @@
 #include "view/GLWidget.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
 #include <clocale>
 
 int main(int argc, char* argv[])
@@ -14,5 +16,9 @@ int main(int argc, char* argv[])
 
     Window window;
     window.show();
+    // `plexima FILE` opens FILE as if it had been chosen in the dialog.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        window.loadFile(QFileInfo(arguments.at(1)).absoluteFilePath());
     return app.exec();
 }

@@ -1,0 +1,172 @@
+#include "app/Window.h"
+
+#include "data/DataTable.h"
+#include "panel/PanelNumbers.h"
+#include "panel/StatusLabel.h"
+#include "view/GLWidget.h"
+#include "view/SceneTypes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The first local file among dropped URLs, or an empty string.
+QString droppedFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+QString sizeText(int rows, int columns)
+{
+    const QString rowText = rows == 1 ? Window::tr("1 row") : Window::tr("%1 rows").arg(rows);
+    const QString columnText =
+        columns == 1 ? Window::tr("1 column") : Window::tr("%1 columns").arg(columns);
+    return rowText + QStringLiteral(", ") + columnText;
+}
+
+} // namespace
+
+void Window::createLoadTab()
+{
+    loadPage = new QWidget;
+    // A data file dropped anywhere on the window loads like one chosen here.
+    setAcceptDrops(true);
+    auto* pageLayout = new QVBoxLayout;
+
+    fileEdit = new QLineEdit(QDir::toNativeSeparators(QDir::rootPath()));
+    fileEdit->setMinimumWidth(150);
+    // A file dropped on the field loads it rather than pasting its address into the text.
+    fileEdit->setAcceptDrops(false);
+
+    auto* browseButton = new QPushButton(tr("..."));
+    browseButton->setMaximumWidth(50);
+
+    statusLabel = new StatusLabel;
+
+    auto* box = new QGroupBox(tr("load data"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(fileEdit, 0, 0, 1, 3);
+    grid->addWidget(browseButton, 0, 4, 1, 1);
+    grid->addWidget(statusLabel, 1, 0, 1, 5);
+    box->setLayout(grid);
+
+    pageLayout->addWidget(box, 0);
+    pageLayout->addStretch(1);
+    loadPage->setLayout(pageLayout);
+
+    connect(browseButton, &QPushButton::clicked, this, &Window::setInputfile);
+}
+
+void Window::setInputfile()
+{
+    const QString path =
+        chooseFile ? chooseFile()
+                   : QFileDialog::getOpenFileName(this, tr("Choose a file to open"),
+                                                  QStringLiteral("/."), tr("text (*.txt)"));
+    if (path.isEmpty())
+        return;
+    loadFile(path);
+}
+
+void Window::loadFile(const QString& path)
+{
+    fileEdit->setText(path);
+    if (!glWidget->loadData(path)) {
+        // The table has written its line; the panel keeps everything else as it was.
+        const QString reason = glWidget->lastLoadMessage().simplified();
+        statusLabel->setStatus(reason.isEmpty() ? tr("the file could not be loaded") : reason);
+        return;
+    }
+
+    const std::vector<QString> names = glWidget->columnNames();
+
+    while (pieTitleBox->count() > 0 || barSourceBox->count() > 0) {
+        pieTitleBox->removeItem(0);
+        barSourceBox->removeItem(0);
+    }
+    barTitleBox->clear();
+
+    nextPlanePos = {-2.0f, 4.0f, -10.0f};
+    for (QLineEdit* edit : {landPosX, barPosX, piePosX})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.x));
+    for (QLineEdit* edit : {landPosY, barPosY, piePosY})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.y));
+    for (QLineEdit* edit : {landPosZ, barPosZ, piePosZ})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.z));
+
+    mapCount = barCount = pieCount = 0;
+
+    const std::pair<int, QComboBox*> planeLists[] = {{PlaneKind::Pie, piePlaneBox},
+                                                     {PlaneKind::Bar, barPlaneBox},
+                                                     {PlaneKind::Map, landPlaneBox}};
+    for (const auto& [kind, list] : planeLists) {
+        while (list->count() > 0) {
+            int i = list->currentIndex();
+            // A list with entries but no current one would otherwise never empty.
+            if (i < 0)
+                i = list->count() - 1;
+            glWidget->removePlane(kind, i);
+            list->removeItem(i);
+            planeEntryRemoved(kind, i);
+        }
+    }
+
+    const std::vector<int> types = glWidget->columnTypes();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (name == QLatin1String("x") || name == QLatin1String("y") ||
+            name == QLatin1String("short"))
+            continue;
+        if (i >= types.size())
+            continue;
+        if (types[i] == ColumnType::Float || types[i] == ColumnType::Percent) {
+            pieTitleBox->addItem(name);
+            barSourceBox->addItem(name);
+        } else if (types[i] == ColumnType::String) {
+            barTitleBox->addItem(name);
+        }
+    }
+
+    QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
+    const QString warning = glWidget->lastLoadMessage().simplified();
+    if (!warning.isEmpty())
+        status += QStringLiteral("; ") + warning;
+    statusLabel->setStatus(status);
+
+    tabs->setCurrentIndex(1);
+}
+
+void Window::dragEnterEvent(QDragEnterEvent* event)
+{
+    // The load tab is greyed while a plane is shown flat; a drop must not load behind it.
+    if (panelUnlocked && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Window::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (!panelUnlocked || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    loadFile(path);
+}

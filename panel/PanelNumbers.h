@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// How the plane tabs read and write the numbers in their fields.
+namespace PanelNumbers {
+
+// A field's text read as a whole number the way atoi reads it (leading blanks, sign, digits,
+// stop at the first other character, 0 without digits), after conversion to Latin-1. Values
+// beyond the int range are clamped rather than left undefined.
+int wholeNumber(const QString& text);
+
+// A proposed coordinate as the fields show it: general format, 6 significant digits ("-2").
+QString proposal(float value);
+
+} // namespace PanelNumbers

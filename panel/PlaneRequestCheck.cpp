@@ -1,0 +1,72 @@
+#include "panel/PlaneRequestCheck.h"
+
+#include "data/DataTable.h"
+#include "view/PlaneRequest.h"
+#include "view/SceneTypes.h"
+
+namespace {
+
+// Records start on the third line of the file.
+int fileLine(size_t row)
+{
+    return static_cast<int>(row) + 3;
+}
+
+// "column 3 (\"share\")", counted from 1 as a user counts.
+QString describeColumn(const DataTable& table, int column)
+{
+    QString text = QStringLiteral("column %1").arg(column + 1);
+    if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
+        text += QStringLiteral(" (\"%1\")").arg(table.columnNames[static_cast<size_t>(column)]);
+    return text;
+}
+
+QString missingColumn(const DataTable& table, int column)
+{
+    for (size_t row = 0; row < table.rows.size(); ++row) {
+        if (column < 0 || table.rows[row].size() <= static_cast<size_t>(column))
+            return QStringLiteral("line %1 of the data file has no field for %2")
+                .arg(fileLine(row))
+                .arg(describeColumn(table, column));
+    }
+    return {};
+}
+
+} // namespace
+
+namespace PlaneRequestCheck {
+
+QString refusal(const PlaneRequest& request, const DataTable& table)
+{
+    switch (request.kind) {
+    case PlaneKind::Map:
+        for (size_t row = 0; row < table.rows.size(); ++row) {
+            const size_t cells = table.rows[row].size();
+            if (cells < 4)
+                return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
+                                      "%2 of the 4 fields the map needs")
+                    .arg(fileLine(row))
+                    .arg(cells);
+        }
+        return {};
+    case PlaneKind::Bar: {
+        if (request.columns.size() < 2)
+            return QStringLiteral(
+                "cannot add bar chart plane: it needs a title and a source column");
+        const int label = request.columns[0] + 1;
+        const QString noLabel = missingColumn(table, label);
+        if (!noLabel.isEmpty())
+            return QStringLiteral("cannot add bar chart plane: %1, the label column after the "
+                                  "title column")
+                .arg(noLabel);
+        const QString noValue = missingColumn(table, request.columns[1]);
+        if (!noValue.isEmpty())
+            return QStringLiteral("cannot add bar chart plane: %1, the value column").arg(noValue);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace PlaneRequestCheck

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class DataTable;
+struct PlaneRequest;
+
+// Whether a plane can be built from a table. The planes read their cells of every row without
+// checking, so a request that names a cell some row lacks is refused before it reaches them.
+namespace PlaneRequestCheck {
+
+// Why the plane of `request` cannot be built from `table`, as one line for the user; empty
+// when it can. A landscape plane needs four cells in every row; a bar chart plane its label
+// column (the one after its title column) and its value column in every row. Pie chart planes
+// and tables without rows are always accepted.
+QString refusal(const PlaneRequest& request, const DataTable& table);
+
+} // namespace PlaneRequestCheck

@@ -1,0 +1,128 @@
+#include "app/Window.h"
+
+#include "panel/PanelNumbers.h"
+#include "panel/PlaneRequestCheck.h"
+#include "view/Diagnostics.h"
+#include "view/GLWidget.h"
+#include "view/SceneTypes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// The placement fields of one tab, read as whole numbers.
+void readPlacement(PlaneRequest& request, QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ,
+                   QLineEdit* rotX, QLineEdit* rotY)
+{
+    request.posX = PanelNumbers::wholeNumber(posX->text());
+    request.posY = PanelNumbers::wholeNumber(posY->text());
+    request.posZ = PanelNumbers::wholeNumber(posZ->text());
+    request.rotX = PanelNumbers::wholeNumber(rotX->text());
+    request.rotY = PanelNumbers::wholeNumber(rotY->text());
+}
+
+// Numbers are not reused after a removal: the counter only grows until the next load.
+void listPlane(int& counter, const QString& prefix, QComboBox* planeBox)
+{
+    ++counter;
+    planeBox->addItem(prefix + QString::number(counter));
+}
+
+// Indices of every column named `name`, in ascending order, appended to `columns`.
+void appendColumnsNamed(std::vector<int>& columns, const std::vector<QString>& names,
+                        const QString& name)
+{
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            columns.push_back(static_cast<int>(i));
+    }
+}
+
+// Sends the request unless the table cannot give the plane its cells; then says why.
+bool sendRequest(GLWidget* view, const PlaneRequest& request)
+{
+    const QString refusal = PlaneRequestCheck::refusal(request, *view->table);
+    if (!refusal.isEmpty()) {
+        Diagnostics::out("%s\n", refusal.toLocal8Bit().constData());
+        return false;
+    }
+    view->addPlane(request);
+    return true;
+}
+
+} // namespace
+
+void Window::addLandPlane()
+{
+    PlaneRequest request;
+    request.kind = PlaneKind::Map;
+    request.columns = {0, 2, 3};
+    readPlacement(request, landPosX, landPosY, landPosZ, landRotX, landRotY);
+    if (!sendRequest(glWidget, request))
+        return;
+    listPlane(mapCount, tr("map: "), landPlaneBox);
+    moveProposalOn(landPosX, landPosY, landPosZ);
+}
+
+void Window::addBarPlane()
+{
+    const std::vector<QString> names = glWidget->columnNames();
+    PlaneRequest request;
+    request.kind = PlaneKind::Bar;
+    appendColumnsNamed(request.columns, names, barTitleBox->currentText());
+    const size_t titleMatches = request.columns.size();
+    appendColumnsNamed(request.columns, names, barSourceBox->currentText());
+    if (titleMatches == 0 || request.columns.size() == titleMatches)
+        return;
+
+    readPlacement(request, barPosX, barPosY, barPosZ, barRotX, barRotY);
+    if (!sendRequest(glWidget, request))
+        return;
+    listPlane(barCount, tr("bar chart: "), barPlaneBox);
+    moveProposalOn(barPosX, barPosY, barPosZ);
+}
+
+void Window::addPiePlane()
+{
+    const std::vector<QString> names = glWidget->columnNames();
+    PlaneRequest request;
+    request.kind = PlaneKind::Pie;
+    for (int entry = 0; entry < pieSourceBox->count(); ++entry) {
+        pieSourceBox->setCurrentIndex(entry);
+        appendColumnsNamed(request.columns, names, pieSourceBox->itemText(entry));
+    }
+    if (request.columns.empty())
+        return;
+
+    readPlacement(request, piePosX, piePosY, piePosZ, pieRotX, pieRotY);
+    if (!sendRequest(glWidget, request))
+        return;
+    listPlane(pieCount, tr("pie chart: "), piePlaneBox);
+    pieSourceBox->clear();
+    moveProposalOn(piePosX, piePosY, piePosZ);
+}
+
+void Window::moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ)
+{
+    // An axis the user typed into keeps its proposal, here and on the other tabs.
+    struct Axis
+    {
+        QLineEdit* edit;
+        float* value;
+        float step;
+        QLineEdit* tabEdits[3];
+    };
+    const Axis axes[] = {
+        {posX, &nextPlanePos.x, 2.0f, {landPosX, barPosX, piePosX}},
+        {posY, &nextPlanePos.y, -1.0f, {landPosY, barPosY, piePosY}},
+        {posZ, &nextPlanePos.z, 1.0f, {landPosZ, barPosZ, piePosZ}},
+    };
+    for (const Axis& axis : axes) {
+        if (axis.edit->text() != PanelNumbers::proposal(*axis.value))
+            continue;
+        *axis.value += axis.step;
+        for (QLineEdit* edit : axis.tabEdits)
+            edit->setText(PanelNumbers::proposal(*axis.value));
+    }
+}

@@ -1,0 +1,198 @@
+#include "app/Window.h"
+
+#include "planes/planeBase.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// The controls of one plane tab; its tab index equals its kind.
+struct KindControls
+{
+    QComboBox* planeBox = nullptr;
+    QPushButton* animateButton = nullptr;
+    QPushButton* removeButton = nullptr;
+    QPushButton* addButton = nullptr;
+};
+
+bool isPlaneKind(int kind)
+{
+    return kind == PlaneKind::Map || kind == PlaneKind::Bar || kind == PlaneKind::Pie;
+}
+
+KindControls controlsOf(const Window& w, int kind)
+{
+    switch (kind) {
+    case PlaneKind::Map:
+        return {w.landPlaneBox, w.landAnimateButton, w.landRemoveButton, w.landAddButton};
+    case PlaneKind::Bar:
+        return {w.barPlaneBox, w.barAnimateButton, w.barRemoveButton, w.barAddButton};
+    case PlaneKind::Pie:
+        return {w.piePlaneBox, w.pieAnimateButton, w.pieRemoveButton, w.pieAddButton};
+    default:
+        return {};
+    }
+}
+
+// A move is reported one frame after it started. A plane sent back (or flat again) by a panel
+// command in between has already changed course, and the report would lock or unlock the panel
+// against where the plane is heading.
+bool outdatedReport(int mode, const planeBase* p)
+{
+    if (mode == DisplayMode::Flat)
+        return !p || p->goingTo3D || (p->displayMode == DisplayMode::Spatial && !p->goingTo2D);
+    if (mode == DisplayMode::Spatial)
+        return p && (p->goingTo2D || (p->displayMode == DisplayMode::Flat && !p->goingTo3D));
+    return false;
+}
+
+void setKindControlsEnabled(const KindControls& c, bool enabled)
+{
+    c.removeButton->setEnabled(enabled);
+    c.addButton->setEnabled(enabled);
+    c.planeBox->setEnabled(enabled);
+}
+
+} // namespace
+
+void Window::addPieTitle()
+{
+    pieSourceBox->addItem(pieTitleBox->currentText());
+}
+
+void Window::removeSelectedPieElement()
+{
+    const int i = pieSourceBox->currentIndex();
+    if (i >= 0)
+        pieSourceBox->removeItem(i);
+}
+
+void Window::removeLandPlane()
+{
+    removeCurrentPlane(PlaneKind::Map);
+}
+
+void Window::removeBarPlane()
+{
+    removeCurrentPlane(PlaneKind::Bar);
+}
+
+void Window::removePiePlane()
+{
+    removeCurrentPlane(PlaneKind::Pie);
+}
+
+void Window::removeCurrentPlane(int kind)
+{
+    QComboBox* planeBox = controlsOf(*this, kind).planeBox;
+    const int i = planeBox->currentIndex();
+    if (i < 0)
+        return;
+    glWidget->removePlane(kind, i);
+    planeBox->removeItem(i);
+    planeEntryRemoved(kind, i);
+}
+
+void Window::removeItem()
+{
+    const int kind = glWidget->removedKind;
+    if (!isPlaneKind(kind))
+        return;
+    controlsOf(*this, kind).planeBox->removeItem(glWidget->removedIndex);
+    planeEntryRemoved(kind, glWidget->removedIndex);
+}
+
+void Window::planeEntryRemoved(int kind, int index)
+{
+    if (kind != flatKind || flatIndex < 0)
+        return;
+    if (index == flatIndex) {
+        // The flat plane is gone: nothing is left to send back, so nothing stays locked.
+        unlockPanel(kind);
+    } else if (index < flatIndex) {
+        --flatIndex;
+    }
+}
+
+void Window::animateMap()
+{
+    animatePlane(PlaneKind::Map);
+}
+
+void Window::animateBar()
+{
+    animatePlane(PlaneKind::Bar);
+}
+
+void Window::animatePie()
+{
+    animatePlane(PlaneKind::Pie);
+}
+
+void Window::animatePlane(int kind)
+{
+    const KindControls c = controlsOf(*this, kind);
+    const int current = c.planeBox->currentIndex();
+    if (panelUnlocked) {
+        if (current < 0)
+            return;
+        glWidget->animateToFlat(kind, current);
+        lockPanel(kind, current);
+        return;
+    }
+    // Back goes the plane that went flat, which need not be the list's current entry when its
+    // zoom icon sent it.
+    const int index = flatKind == kind && flatIndex >= 0 ? flatIndex : current;
+    if (index < 0)
+        return;
+    glWidget->animateToSpatial(kind, index);
+    unlockPanel(kind);
+}
+
+void Window::setVisibility()
+{
+    const int kind = glWidget->shownKind;
+    const PlaneScene* scene = glWidget->scene;
+    if (scene && outdatedReport(glWidget->shownMode, scene->plane(kind, glWidget->shownIndex)))
+        return;
+    if (glWidget->shownMode == DisplayMode::Flat)
+        lockPanel(kind, glWidget->shownIndex);
+    else if (glWidget->shownMode == DisplayMode::Spatial)
+        unlockPanel(kind);
+}
+
+void Window::lockPanel(int kind, int index)
+{
+    panelUnlocked = false;
+    tabs->setTabEnabled(0, false);
+    if (!isPlaneKind(kind))
+        return;
+    flatKind = kind;
+    flatIndex = index;
+    tabs->setCurrentIndex(kind);
+    for (int tab = 1; tab <= 3; ++tab) {
+        if (tab != kind)
+            tabs->setTabEnabled(tab, false);
+    }
+    const KindControls c = controlsOf(*this, kind);
+    setKindControlsEnabled(c, false);
+    c.animateButton->setText(tr("to 3D"));
+}
+
+void Window::unlockPanel(int kind)
+{
+    if (isPlaneKind(kind))
+        controlsOf(*this, kind).animateButton->setText(tr("to 2D"));
+    panelUnlocked = true;
+    flatKind = 0;
+    flatIndex = -1;
+    for (int tab = 0; tab <= 3; ++tab)
+        tabs->setTabEnabled(tab, true);
+    for (int k : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
+        setKindControlsEnabled(controlsOf(*this, k), true);
+}

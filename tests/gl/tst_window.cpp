@@ -1,0 +1,358 @@
+#include "TestSupport.h"
+
+#include "PanelFixture.h"
+#include "panel/StatusLabel.h"
+#include "planes/planeMap.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QtTest>
+
+using PanelFixture::makeWindow;
+
+namespace {
+
+QStringList entries(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QPushButton* browseButton(Window& w)
+{
+    const auto buttons = w.loadPage->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        if (b->text() == QLatin1String("..."))
+            return b;
+    }
+    return nullptr;
+}
+
+// Chooses `path` in the (replaced) dialog through the load tab's "..." button.
+void chooseInDialog(Window& w, const QString& path)
+{
+    w.chooseFile = [path] { return path; };
+    w.tabs->setCurrentIndex(0);
+    QTest::mouseClick(browseButton(w), Qt::LeftButton);
+}
+
+// Sends a drag of `urls` over the window and drops it; returns whether the drag was accepted.
+bool dropUrls(Window& w, const QList<QUrl>& urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = w.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    return true;
+}
+
+QStringList positionTexts(const Window& w)
+{
+    QStringList texts;
+    for (const QLineEdit* e : {w.landPosX, w.landPosY, w.landPosZ, w.barPosX, w.barPosY, w.barPosZ,
+                               w.piePosX, w.piePosY, w.piePosZ})
+        texts << e->text();
+    return texts;
+}
+
+const QStringList startProposals{QStringLiteral("-2"), QStringLiteral("4"), QStringLiteral("-10"),
+                                 QStringLiteral("-2"), QStringLiteral("4"), QStringLiteral("-10"),
+                                 QStringLiteral("-2"), QStringLiteral("4"), QStringLiteral("-10")};
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void structure();
+    void panelKeepsItsWidth();
+    void startState();
+    void choosers_data();
+    void choosers();
+    void secondLoadClearsPlanes();
+    void failedLoadChangesOnlyTheFileField();
+    void cancelledDialogChangesNothing();
+    void statusAfterLoad();
+    void loadFileAsFromTheDialog();
+    void droppedFileLoads();
+    void dropIgnoredWhileLocked();
+
+private:
+    std::unique_ptr<Window> window;
+};
+
+void WindowTest::init()
+{
+    window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+}
+
+void WindowTest::cleanup()
+{
+    window.reset();
+}
+
+void WindowTest::structure()
+{
+    Window& w = *window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Plexima"));
+    QCOMPARE(w.tabs->count(), 4);
+    const QStringList labels{QStringLiteral("load data"), QStringLiteral("landscape"),
+                             QStringLiteral("bar chart"), QStringLiteral("pie chart")};
+    const QList<QWidget*> pages{w.loadPage, w.landPage, w.barPage, w.piePage};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(w.tabs->tabText(i), labels[i]);
+        QCOMPARE(w.tabs->widget(i), pages[i]);
+    }
+    QCOMPARE(w.tabs->tabPosition(), QTabWidget::West);
+    // West: the labels stand one below the other on the left edge of the panel.
+    QTabBar* bar = w.tabs->tabBar();
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(bar->tabRect(i).top() >= bar->tabRect(i - 1).bottom());
+    QVERIFY(bar->mapTo(&w, QPoint()).x() < w.glWidget->x());
+
+    QCOMPARE(w.glWidget->sizeHint(), QSize(1024, 768));
+    QCOMPARE(w.glWidget->minimumSizeHint(), QSize(1024, 768));
+    QCOMPARE(w.tabs->currentIndex(), 0);
+}
+
+void WindowTest::panelKeepsItsWidth()
+{
+    Window& w = *window;
+    QVERIFY(w.tabs->width() <= 325);
+    // A window that starts below its size hint first gives the panel its natural width (at
+    // most 325); from then on only the view widens.
+    for (int step = 0; step < 2; ++step) {
+        const int viewBefore = w.glWidget->width();
+        const int panelBefore = w.tabs->width();
+        w.resize(w.width() + 400, w.height());
+        QTRY_VERIFY(w.glWidget->width() > viewBefore);
+        QVERIFY(w.tabs->width() <= 325);
+        if (step == 1) {
+            QCOMPARE(w.tabs->width(), panelBefore);
+            QCOMPARE(w.glWidget->width(), viewBefore + 400);
+        }
+    }
+}
+
+void WindowTest::startState()
+{
+    Window& w = *window;
+    QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
+    QCOMPARE(positionTexts(w), startProposals);
+    for (const QLineEdit* e : {w.landRotX, w.barRotX, w.pieRotX})
+        QCOMPARE(e->text(), QStringLiteral("0"));
+    for (const QLineEdit* e : {w.landRotY, w.barRotY, w.pieRotY})
+        QCOMPARE(e->text(), QStringLiteral("30"));
+    for (const QPushButton* b : {w.landAnimateButton, w.barAnimateButton, w.pieAnimateButton})
+        QCOMPARE(b->text(), QStringLiteral("to2D"));
+    for (const QComboBox* box : {w.barTitleBox, w.barSourceBox, w.pieTitleBox, w.pieSourceBox,
+                                 w.landPlaneBox, w.barPlaneBox, w.piePlaneBox})
+        QCOMPARE(box->count(), 0);
+    QVERIFY(w.panelUnlocked);
+}
+
+void WindowTest::choosers_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("barTitles");
+    QTest::addColumn<QStringList>("barSources");
+
+    QTest::newRow("only the fixed columns")
+        << QByteArray("x;y;short\nfloat;float;string\n1;2;a\n") << QStringList() << QStringList();
+    QTest::newRow("regions") << PanelFixture::regions << QStringList{QStringLiteral("region")}
+                             << QStringList{QStringLiteral("size"), QStringLiteral("share")};
+    // Names are matched exactly: "X" and "Short" are ordinary columns.
+    QTest::newRow("case counts") << QByteArray("X;Short;name\nfloat;string;string\n1;a;b\n")
+                                 << QStringList{QStringLiteral("Short"), QStringLiteral("name")}
+                                 << QStringList{QStringLiteral("X")};
+    // A name without a type word goes into no chooser.
+    QTest::newRow("name without type")
+        << QByteArray("name;size;extra\nstring;float\nA;1\n") << QStringList{QStringLiteral("name")}
+        << QStringList{QStringLiteral("size")};
+}
+
+void WindowTest::choosers()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, barTitles);
+    QFETCH(QStringList, barSources);
+    Window& w = *window;
+
+    chooseInDialog(w, TestSupport::writeTempFile(QStringLiteral("choosers.txt"), file));
+
+    QCOMPARE(entries(w.barTitleBox), barTitles);
+    QCOMPARE(entries(w.barSourceBox), barSources);
+    QCOMPARE(entries(w.pieTitleBox), barSources);
+    QCOMPARE(w.tabs->currentIndex(), 1);
+}
+
+void WindowTest::secondLoadClearsPlanes()
+{
+    Window& w = *window;
+    const QString path =
+        TestSupport::writeTempFile(QStringLiteral("first.txt"), PanelFixture::regions);
+    chooseInDialog(w, path);
+
+    w.tabs->setCurrentIndex(1);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    w.tabs->setCurrentIndex(2);
+    QTest::mouseClick(w.barAddButton, Qt::LeftButton);
+    w.tabs->setCurrentIndex(3);
+    w.pieRotY->setText(QStringLiteral("15"));
+    QTest::mouseClick(w.pieAddButton, Qt::LeftButton); // empty column list: nothing
+    w.pieTitleBox->setCurrentIndex(1);
+    const auto pieButtons = w.piePage->findChildren<QPushButton*>();
+    QPushButton* addColumn = nullptr;
+    for (QPushButton* b : pieButtons) {
+        if (b->text() == QLatin1String(">>"))
+            addColumn = b;
+    }
+    QVERIFY(addColumn);
+    QTest::mouseClick(addColumn, Qt::LeftButton);
+    QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
+    QTest::mouseClick(addColumn, Qt::LeftButton); // left in the list for the next file
+    QCOMPARE(w.glWidget->scene->planeCount(), 4);
+    QVERIFY(positionTexts(w) != startProposals);
+
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("second.txt"), PanelFixture::regions));
+
+    QCOMPARE(w.glWidget->scene->planeCount(), 0);
+    QCOMPARE(w.glWidget->scene->drawOrder.size(), size_t(0));
+    for (const QComboBox* box : {w.landPlaneBox, w.barPlaneBox, w.piePlaneBox})
+        QCOMPARE(box->count(), 0);
+    QCOMPARE(positionTexts(w), startProposals);
+    QCOMPARE(w.pieRotY->text(), QStringLiteral("15"));
+    QCOMPARE(entries(w.pieSourceBox), QStringList{QStringLiteral("share")});
+    // The choosers hold the new file's columns once, not twice.
+    QCOMPARE(entries(w.barSourceBox),
+             (QStringList{QStringLiteral("size"), QStringLiteral("share")}));
+
+    w.tabs->setCurrentIndex(1);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    QCOMPARE(entries(w.landPlaneBox), QStringList{QStringLiteral("map: 1")});
+    QCOMPARE(w.glWidget->scene->mapPlanes.front()->posX, -2.0f);
+}
+
+void WindowTest::failedLoadChangesOnlyTheFileField()
+{
+    Window& w = *window;
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("good.txt"), PanelFixture::regions));
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    const QStringList proposals = positionTexts(w);
+
+    const QString missing = QStringLiteral("/nonexistent/plexima/nothing.txt");
+    const QByteArray out = TestSupport::captureStdout([&] { chooseInDialog(w, missing); });
+
+    QCOMPARE(w.fileEdit->text(), missing);
+    QVERIFY(!out.isEmpty()); // the table's own line
+    QCOMPARE(w.glWidget->scene->planeCount(), 1);
+    QCOMPARE(entries(w.landPlaneBox), QStringList{QStringLiteral("map: 1")});
+    QCOMPARE(positionTexts(w), proposals);
+    QCOMPARE(entries(w.barTitleBox), QStringList{QStringLiteral("region")});
+    QCOMPARE(w.tabs->currentIndex(), 0);
+    QVERIFY(!w.statusLabel->text().isEmpty());
+    QVERIFY(!w.statusLabel->text().contains(QLatin1String("rows")));
+    // The table still holds the first file: the next map is built from it and numbered on.
+    w.tabs->setCurrentIndex(1);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    QCOMPARE(w.landPlaneBox->itemText(1), QStringLiteral("map: 2"));
+}
+
+void WindowTest::cancelledDialogChangesNothing()
+{
+    Window& w = *window;
+    chooseInDialog(w, QString());
+    QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
+    QCOMPARE(w.statusLabel->text(), QString());
+    QCOMPARE(w.tabs->currentIndex(), 0);
+}
+
+void WindowTest::statusAfterLoad()
+{
+    Window& w = *window;
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("status.txt"), PanelFixture::regions));
+    QCOMPARE(w.statusLabel->text(), QStringLiteral("2 rows, 6 columns"));
+
+    // A reader warning follows the size on the same line.
+    chooseInDialog(w, TestSupport::writeTempFile(QStringLiteral("warn.txt"),
+                                                 "name;size;extra\nstring;float\nA;1\n"));
+    const QString warning = w.glWidget->lastLoadMessage().simplified();
+    QVERIFY(!warning.isEmpty());
+    QCOMPARE(w.statusLabel->text(), QStringLiteral("1 row, 3 columns; ") + warning);
+
+    // A long status does not widen the panel.
+    QVERIFY(w.tabs->width() <= 325);
+}
+
+void WindowTest::loadFileAsFromTheDialog()
+{
+    Window& w = *window;
+    const QString path =
+        TestSupport::writeTempFile(QStringLiteral("cli.txt"), PanelFixture::regions);
+    w.loadFile(path);
+    QCOMPARE(w.fileEdit->text(), path);
+    QCOMPARE(entries(w.barTitleBox), QStringList{QStringLiteral("region")});
+    QCOMPARE(w.tabs->currentIndex(), 1);
+    QCOMPARE(w.statusLabel->text(), QStringLiteral("2 rows, 6 columns"));
+}
+
+void WindowTest::droppedFileLoads()
+{
+    Window& w = *window;
+    QVERIFY(!dropUrls(w, {QUrl(QStringLiteral("https://example.org/data.txt"))}));
+    QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
+
+    const QString path =
+        TestSupport::writeTempFile(QStringLiteral("dropped.txt"), PanelFixture::regions);
+    QVERIFY(dropUrls(
+        w, {QUrl(QStringLiteral("https://example.org/a.txt")), QUrl::fromLocalFile(path)}));
+    QCOMPARE(w.fileEdit->text(), path);
+    QCOMPARE(entries(w.pieTitleBox),
+             (QStringList{QStringLiteral("size"), QStringLiteral("share")}));
+    QCOMPARE(w.tabs->currentIndex(), 1);
+}
+
+void WindowTest::dropIgnoredWhileLocked()
+{
+    Window& w = *window;
+    w.tabs->setCurrentIndex(1);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    QTest::mouseClick(w.landAnimateButton, Qt::LeftButton);
+    QVERIFY(!w.panelUnlocked);
+
+    const QString path =
+        TestSupport::writeTempFile(QStringLiteral("locked.txt"), PanelFixture::regions);
+    QVERIFY(!dropUrls(w, {QUrl::fromLocalFile(path)}));
+    QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
+    QCOMPARE(w.landPlaneBox->count(), 1);
+}
+
+PLEXIMA_TEST_MAIN(WindowTest)
+#include "tst_window.moc"

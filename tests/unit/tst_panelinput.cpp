@@ -1,0 +1,142 @@
+#include "TestSupport.h"
+
+#include "data/DataTable.h"
+#include "panel/PanelNumbers.h"
+#include "panel/PlaneRequestCheck.h"
+#include "view/PlaneRequest.h"
+#include "view/SceneTypes.h"
+
+#include <QApplication>
+#include <QtTest>
+#include <climits>
+
+// How the panel reads its fields and which requests it lets through to the planes.
+class PanelInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeNumber_data();
+    void wholeNumber();
+    void proposal_data();
+    void proposal();
+    void refusal_data();
+    void refusal();
+};
+
+void PanelInputTest::wholeNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plain") << QStringLiteral("-10") << -10;
+    QTest::newRow("fraction cut") << QStringLiteral("2.5") << 2;
+    QTest::newRow("negative fraction toward zero") << QStringLiteral("-1.9") << -1;
+    QTest::newRow("minus a half") << QStringLiteral("-0.5") << 0;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("no digits") << QStringLiteral("abc") << 0;
+    QTest::newRow("leading blanks and plus") << QStringLiteral("  +7") << 7;
+    QTest::newRow("stops at letters") << QStringLiteral("12abc") << 12;
+    QTest::newRow("blank inside") << QStringLiteral("1 2") << 1;
+    QTest::newRow("decimal comma") << QStringLiteral("3,9") << 3;
+    QTest::newRow("no hex") << QStringLiteral("0x1F") << 0;
+    QTest::newRow("sign alone") << QStringLiteral("-") << 0;
+    QTest::newRow("too large clamps") << QStringLiteral("99999999999999999999") << INT_MAX;
+    QTest::newRow("too small clamps") << QStringLiteral("-99999999999") << INT_MIN;
+    QTest::newRow("non-Latin-1 first") << QStringLiteral("\u20AC5") << 0;
+}
+
+void PanelInputTest::wholeNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(PanelNumbers::wholeNumber(text), expected);
+}
+
+void PanelInputTest::proposal_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start x") << -2.0f << QStringLiteral("-2");
+    QTest::newRow("start z") << -10.0f << QStringLiteral("-10");
+    QTest::newRow("zero") << 0.0f << QStringLiteral("0");
+    QTest::newRow("fraction") << 0.5f << QStringLiteral("0.5");
+    QTest::newRow("seven digits") << 1234567.0f << QStringLiteral("1.23457e+06");
+}
+
+void PanelInputTest::proposal()
+{
+    QFETCH(float, value);
+    QFETCH(QString, expected);
+    QCOMPARE(PanelNumbers::proposal(value), expected);
+}
+
+namespace {
+
+// A table of `rows`, each with that many cells; names c1, c2, ... for the widest row.
+DataTable tableOfRows(const QList<int>& rowSizes, int columns)
+{
+    DataTable table;
+    for (int c = 0; c < columns; ++c) {
+        table.columnNames.push_back(QStringLiteral("c%1").arg(c + 1));
+        table.columnTypes.push_back(ColumnType::Float);
+    }
+    for (int size : rowSizes)
+        table.rows.emplace_back(static_cast<size_t>(size), DataCell{});
+    table.rowCount = static_cast<int>(table.rows.size());
+    return table;
+}
+
+} // namespace
+
+void PanelInputTest::refusal_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QList<int>>("rowSizes");
+    QTest::addColumn<QString>("reason"); // a part of the line, empty when accepted
+
+    const QList<int> map{0, 2, 3};
+    QTest::newRow("map, full rows") << int(PlaneKind::Map) << map << QList<int>{4, 6} << QString();
+    QTest::newRow("map, no rows") << int(PlaneKind::Map) << map << QList<int>{} << QString();
+    QTest::newRow("map, second row short")
+        << int(PlaneKind::Map) << map << QList<int>{4, 3} << QStringLiteral("line 4");
+    QTest::newRow("map, empty line as a row")
+        << int(PlaneKind::Map) << map << QList<int>{1} << QStringLiteral("line 3");
+
+    QTest::newRow("bar, label and value there")
+        << int(PlaneKind::Bar) << QList<int>{0, 2} << QList<int>{3, 3} << QString();
+    QTest::newRow("bar, title is the last column")
+        << int(PlaneKind::Bar) << QList<int>{2, 1} << QList<int>{3} << QStringLiteral("column 4");
+    QTest::newRow("bar, a row without the label")
+        << int(PlaneKind::Bar) << QList<int>{0, 2} << QList<int>{3, 3, 1}
+        << QStringLiteral("line 5 of the data file has no field for column 2 (\"c2\")");
+    QTest::newRow("bar, a row without the value")
+        << int(PlaneKind::Bar) << QList<int>{0, 2} << QList<int>{2} << QStringLiteral("value");
+    QTest::newRow("bar, no rows, title last")
+        << int(PlaneKind::Bar) << QList<int>{2, 1} << QList<int>{} << QString();
+
+    QTest::newRow("pie, never refused")
+        << int(PlaneKind::Pie) << QList<int>{5} << QList<int>{1} << QString();
+}
+
+void PanelInputTest::refusal()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<int>, columns);
+    QFETCH(QList<int>, rowSizes);
+    QFETCH(QString, reason);
+
+    PlaneRequest request;
+    request.kind = kind;
+    request.columns.assign(columns.begin(), columns.end());
+    const QString got = PlaneRequestCheck::refusal(request, tableOfRows(rowSizes, 3));
+    if (reason.isEmpty()) {
+        QCOMPARE(got, QString());
+    } else {
+        QVERIFY2(got.contains(reason), qPrintable(got));
+        QVERIFY(!got.contains(QLatin1Char('\n')));
+    }
+}
+
+PLEXIMA_TEST_MAIN(PanelInputTest)
+#include "tst_panelinput.moc"
