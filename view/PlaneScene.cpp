@@ -209,6 +209,23 @@ void PlaneScene::sortDrawOrderStep()
     }
 }
 
+namespace {
+
+// Where a plane that started to move is going: its own flight says so; a flight already over
+// leaves the mode it arrived in; without either the scene's state decides, as it always has.
+int headingOf(const planeBase& p, int sceneState)
+{
+    if (p.goingTo2D)
+        return DisplayMode::Flat;
+    if (p.goingTo3D)
+        return DisplayMode::Spatial;
+    if (p.displayMode == DisplayMode::Flat || p.displayMode == DisplayMode::Spatial)
+        return p.displayMode;
+    return sceneState == DisplayMode::Spatial ? DisplayMode::Flat : DisplayMode::Spatial;
+}
+
+} // namespace
+
 void PlaneScene::renderFrame(float dt)
 {
     // Delete requests left by the planes' delete icons.
@@ -234,6 +251,9 @@ void PlaneScene::renderFrame(float dt)
         planeBase* p = plane(entry);
         if (!p)
             continue;
+        // A long frame can carry a plane through its whole flight inside its render; what it
+        // was doing before still counts as a move that started.
+        const int modeBefore = p->displayMode;
         if (p->displayMode == DisplayMode::Flat ||
             (targetMode == DisplayMode::Flat && p->displayMode == DisplayMode::Animating)) {
             deferred = static_cast<int>(position);
@@ -242,10 +262,9 @@ void PlaneScene::renderFrame(float dt)
         }
 
         if ((sceneState == DisplayMode::Spatial || sceneState == DisplayMode::Flat) &&
-            p->displayMode == DisplayMode::Animating) {
+            (p->displayMode == DisplayMode::Animating || modeBefore == DisplayMode::Animating)) {
             deferred = static_cast<int>(position);
-            targetMode =
-                sceneState == DisplayMode::Spatial ? DisplayMode::Flat : DisplayMode::Spatial;
+            targetMode = headingOf(*p, sceneState);
             sceneState = DisplayMode::Animating;
             animatingKind = entry.kind;
             animatingIndex = entry.index;

@@ -49,6 +49,7 @@ private slots:
     void sortConverges();
     void stillSceneDrawsOnce();
     void flightIsDeferredAndReported();
+    void flightWithinOneFrameIsReported();
     void depthBufferHoldsPlanes();
     void removalsInOneFrameAreAllReported();
     void noResourcesOutliveTheirPlanes();
@@ -213,6 +214,30 @@ void SceneTest::flightIsDeferredAndReported()
     QCOMPARE(s->sceneState, int(DisplayMode::Spatial));
     QCOMPARE(far->pose(), (PlanePose{0, 0, -20, 0, 0}));
     QCOMPARE(far->alpha, 0.7f);
+}
+
+void SceneTest::flightWithinOneFrameIsReported()
+{
+    // A frame of 0.25 s carries a plane all the way in its first step; the panel must still
+    // hear that it went flat, and then that it came back.
+    PlaneScene* s = view->scene;
+    TestPlane* p = TestPlanes::add(s, 0, 0, -12);
+    frame();
+    s->animateToFlat(PlaneKind::Bar, 0);
+    frame(0.25f);
+    QCOMPARE(p->displayMode, int(DisplayMode::Flat));
+    QVERIFY(s->visibilityChanged);
+    QCOMPARE(s->targetMode, int(DisplayMode::Flat));
+    QCOMPARE(s->sceneState, int(DisplayMode::Flat));
+
+    s->visibilityChanged = false;
+    s->animateToSpatial(PlaneKind::Bar, 0);
+    frame(0.25f);
+    QCOMPARE(p->displayMode, int(DisplayMode::Spatial));
+    QVERIFY(s->visibilityChanged);
+    QCOMPARE(s->targetMode, int(DisplayMode::Spatial));
+    frame();
+    QCOMPARE(s->sceneState, int(DisplayMode::Spatial));
 }
 
 void SceneTest::depthBufferHoldsPlanes()
