@@ -475,10 +475,19 @@ void PlaneCommandsTest::lateReport()
     scene->animatingIndex = 0;
     scene->targetMode = reportedMode;
     scene->visibilityChanged = true;
+    // The injected report arrives first; the scene may follow it with its own report of the
+    // move it saw, which must agree with the second press.
+    std::vector<int> reports;
+    const auto connection = connect(w.glWidget, &GLWidget::visibleGUI, this,
+                                    [&] { reports.push_back(w.glWidget->shownMode); });
     const quint64 frame = w.glWidget->frameCount;
     QVERIFY(QTest::qWaitFor([&] { return w.glWidget->frameCount > frame + 3; }, 5000));
+    disconnect(connection);
 
-    QCOMPARE(w.glWidget->shownMode, reportedMode);
+    QVERIFY(!reports.empty());
+    QCOMPARE(reports.front(), reportedMode);
+    for (size_t i = 1; i < reports.size(); ++i)
+        QCOMPARE(reports[i], startFlat ? int(DisplayMode::Flat) : int(DisplayMode::Spatial));
     QCOMPARE(!w.panelUnlocked, lockedAfterPresses);
     QCOMPARE(usable(w), lockedAfterPresses ? lockedOn(PlaneKind::Map) : allUsable);
     QCOMPARE(w.landAnimateButton->text(),
