@@ -38,9 +38,6 @@ void planeBase::render(float dt)
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
 
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        // Colours blend as everywhere else, but coverage adds up: translucent icons over the
-        // opaque chart must not make the plane's picture more see-through where they lie.
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
 
@@ -60,7 +57,6 @@ void planeBase::render(float dt)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         drawIcons();
 
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

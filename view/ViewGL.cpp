@@ -15,7 +15,10 @@ void initialise()
                          reinterpret_cast<const char*>(glewGetErrorString(status)));
     }
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colours blend source-alpha over one-minus-source-alpha; coverage adds up instead, so a
+    // translucent shape never makes what lies under it more see-through. That keeps a plane's
+    // picture opaque under its icons, and the view's own picture opaque for the compositor.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
 }
