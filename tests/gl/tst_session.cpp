@@ -152,6 +152,16 @@ void SessionTest::session()
     QCOMPARE(scene->linksDrawn, 2);
     shoot("2-picked");
 
+    // The landscape tab's 2D/3D button shows the map flat, the picked state on it, and back.
+    clickButton(1, w.landAnimateButton);
+    QVERIFY(QTest::qWaitFor([&] { return map->displayMode == DisplayMode::Flat; }, 10000));
+    QVERIFY(!w.panelUnlocked);
+    shoot("2-map");
+    clickButton(1, w.landAnimateButton);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return map->displayMode == DisplayMode::Spatial && w.panelUnlocked; }, 10000));
+    QCOMPARE(map->pose(), (PlanePose{-2, 4, -10, 0, 30}));
+
     // Hold Control and fly the bar chart flat by its zoom icon: the panel locks on its tab.
     QTest::keyPress(view, Qt::Key_Control);
     waitFrames(1);
