@@ -128,6 +128,14 @@ void PlaneScene::removePlane(int kind, int index)
         break;
     }
     removeFromDrawOrder(kind, index);
+    // Keep the record of a moving plane right: a later plane of its kind moves down, and the
+    // moving plane itself leaves the scene at rest in space.
+    if (kind == animatingKind && sceneState == DisplayMode::Animating) {
+        if (index == animatingIndex)
+            sceneState = DisplayMode::Spatial;
+        else if (index < animatingIndex)
+            --animatingIndex;
+    }
     delete doomed;
 }
 
@@ -244,6 +252,20 @@ void PlaneScene::renderFrame(float dt)
     drawLinks();
 
     glDepthMask(GL_FALSE);
+
+    // A move that ended in the last frame ends the scene's moving state before any plane is
+    // looked at, so that a move starting now is seen wherever its plane stands in the order.
+    // A moving plane sent the other way (it was sent back the moment it arrived, or turned
+    // round on its way) starts a new move, which the panel must hear of too.
+    if (sceneState == DisplayMode::Animating) {
+        const planeBase* moving = plane(animatingKind, animatingIndex);
+        if (moving && moving->displayMode != DisplayMode::Animating) {
+            sceneState = moving->displayMode;
+        } else if (moving && headingOf(*moving, sceneState) != targetMode) {
+            targetMode = headingOf(*moving, sceneState);
+            visibilityChanged = true;
+        }
+    }
 
     int deferred = -1;
     for (size_t position = 0; position < drawOrder.size(); ++position) {

@@ -50,6 +50,7 @@ private slots:
     void stillSceneDrawsOnce();
     void flightIsDeferredAndReported();
     void flightWithinOneFrameIsReported();
+    void movingStateFollowsThePlane();
     void depthBufferHoldsPlanes();
     void removalsInOneFrameAreAllReported();
     void noResourcesOutliveTheirPlanes();
@@ -240,6 +241,37 @@ void SceneTest::flightWithinOneFrameIsReported()
     QCOMPARE(s->sceneState, int(DisplayMode::Spatial));
 }
 
+void SceneTest::movingStateFollowsThePlane()
+{
+    PlaneScene* s = view->scene;
+    TestPlane* a = TestPlanes::add(s, 0, 0, -12);
+    TestPlane* b = TestPlanes::add(s, 2, 0, -11);
+    frame();
+
+    // b arrived flat in the last frame and is sent back before the scene saw it arrive: the
+    // return is a move of its own.
+    s->sceneState = DisplayMode::Animating;
+    s->targetMode = DisplayMode::Flat;
+    s->animatingKind = PlaneKind::Bar;
+    s->animatingIndex = 1;
+    b->setPose(b->pose2D);
+    b->displayMode = DisplayMode::Flat;
+    b->pose3D = {2, 0, -11, 0, 0};
+    b->animateTo3D();
+    frame(0.02f);
+    QVERIFY(s->visibilityChanged);
+    QCOMPARE(s->targetMode, int(DisplayMode::Spatial));
+
+    // Removing a plane before the moving one keeps the record on the moving one; removing the
+    // moving one leaves the scene at rest in space.
+    s->removePlane(PlaneKind::Bar, 0);
+    QCOMPARE(s->animatingIndex, 0);
+    QCOMPARE(s->sceneState, int(DisplayMode::Animating));
+    s->removePlane(PlaneKind::Bar, 0);
+    QCOMPARE(s->sceneState, int(DisplayMode::Spatial));
+    Q_UNUSED(a);
+}
+
 void SceneTest::depthBufferHoldsPlanes()
 {
     // A plane facing the camera at z = -10, centred on the view's axis.
@@ -310,10 +342,10 @@ void SceneTest::noResourcesOutliveTheirPlanes()
         QVERIFY(!glIsTexture(t));
     for (GLuint f : framebuffers)
         QVERIFY(!glIsFramebuffer(f));
-    // Each plane's render target is 4 MB with its mipmaps, so 500 planes pass 2 GB through the
-    // driver; a leak of one in ten would hold 200 MB. The bound leaves room for the driver's
-    // and the allocator's own caches. (AddressSanitizer keeps freed memory in
-    // quarantine, so there its leak checker speaks instead.)
+        // Each plane's render target is 4 MB with its mipmaps, so 500 planes pass 2 GB through the
+        // driver; a leak of one in ten would hold 200 MB. The bound leaves room for the driver's
+        // and the allocator's own caches. (AddressSanitizer keeps freed memory in
+        // quarantine, so there its leak checker speaks instead.)
 #if defined(__SANITIZE_ADDRESS__)
     Q_UNUSED(before);
     Q_UNUSED(after);
