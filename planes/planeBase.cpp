@@ -6,7 +6,7 @@
 
 namespace {
 
-struct IconSpec
+struct IconPlacement
 {
     const char* path;
     int pixelX;
@@ -15,7 +15,7 @@ struct IconSpec
 
 // Book and garage are the turning grips along the left and bottom edges, drag the move handle
 // in the centre, delete and zoom sit in the top-right corner.
-constexpr IconSpec iconSpecs[5] = {
+constexpr IconPlacement iconPlacements[5] = {
     {"nav/book.tga", 0, 0},       {"nav/garage.tga", 0, 0},   {"nav/drag.tga", 384, 256},
     {"nav/delete.tga", 950, 700}, {"nav/zoom.tga", 890, 700},
 };
@@ -25,8 +25,8 @@ constexpr IconSpec iconSpecs[5] = {
 planeBase::planeBase()
 {
     for (int i = 0; i < 5; ++i)
-        icons[i].loadImage(&needsRedraw, iconSpecs[i].path, iconSpecs[i].pixelX,
-                           iconSpecs[i].pixelY);
+        icons[i].loadImage(&needsRedraw, iconPlacements[i].path, iconPlacements[i].pixelX,
+                           iconPlacements[i].pixelY);
     createRenderTarget();
 }
 
