@@ -1,6 +1,7 @@
 #include "view/OpenGL.h"
 
 #include "Benchmark.h"
+#include "GlBench.h"
 
 #include "data/DataTable.h"
 #include "planes/OutlineFont.h"
@@ -17,39 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<GLWidget> openChartView()
-{
-    auto view = std::make_unique<GLWidget>();
-    view->resize(1024, 768);
-    view->show();
-    QElapsedTimer waited;
-    waited.start();
-    while ((!view->scene || view->frameCount < 2) && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!view->scene)
-        return nullptr;
-    view->makeCurrent();
-    return view;
-}
-
-template <typename Work> double timed(Work work)
-{
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <typename Work> double medianTime(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(timed(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Labels like the sample's short names, values spread over the range.
 DataTable barRows(int rows)
@@ -90,7 +58,7 @@ void redraw(planeBase& plane)
 
 void textBuild()
 {
-    std::unique_ptr<GLWidget> view = openChartView();
+    std::unique_ptr<GLWidget> view = GlBench::openView();
     if (!view) {
         std::printf("no OpenGL view\n");
         return;
@@ -98,8 +66,8 @@ void textBuild()
     // The first font of a context tessellates every glyph; every later plane's font of the same
     // face finds the lists already there.
     OutlineFont first;
-    const double firstTime = timed([&first] { first.create(-1, "Arial", 400); });
-    const double laterTime = medianTime(9, [] {
+    const double firstTime = GlBench::timed([&first] { first.create(-1, "Arial", 400); });
+    const double laterTime = GlBench::medianTime(9, [] {
         OutlineFont later;
         later.create(-1, "Arial", 400);
     });
@@ -110,7 +78,7 @@ void textBuild()
 
 void chartRedraw()
 {
-    std::unique_ptr<GLWidget> view = openChartView();
+    std::unique_ptr<GLWidget> view = GlBench::openView();
     if (!view) {
         std::printf("no OpenGL view\n");
         return;
@@ -120,7 +88,7 @@ void chartRedraw()
         planeBar plane;
         plane.attachData({0, 2}, &table, view.get());
         redraw(plane); // warm up
-        const double time = medianTime(runs, [&plane] { redraw(plane); });
+        const double time = GlBench::medianTime(runs, [&plane] { redraw(plane); });
         glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
         std::printf("%5d rows %10.3f ms (median of %d)\n", rows, time * 1e3, runs);
         return time;

@@ -1,6 +1,7 @@
 #include "view/OpenGL.h"
 
 #include "Benchmark.h"
+#include "GlBench.h"
 
 #include "../tests/unit/LiteralLinks.h"
 
@@ -40,21 +41,6 @@ constexpr int pieSlices = 6;
 double seconds(const std::chrono::steady_clock::duration& d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// Median wall time of `runs` calls of `work`, each fenced by glFinish.
-template <typename Work> double medianTime(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        glFinish();
-        times.push_back(seconds(std::chrono::steady_clock::now() - start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // A map, a bar chart, a pie and a second bar chart in a row, over `rows` table rows. The pie
@@ -148,21 +134,6 @@ public:
     DataTable table;
 };
 
-std::unique_ptr<GLWidget> openView()
-{
-    auto view = std::make_unique<GLWidget>();
-    view->resize(1024, 768);
-    view->show();
-    QElapsedTimer waited;
-    waited.start();
-    while ((!view->scene || view->frameCount < 2) && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!view->scene)
-        return nullptr;
-    view->makeCurrent();
-    return view;
-}
-
 // The curve work alone, without OpenGL: the literal fan search against the one-pass curves.
 double literalCurveWork(const LinkScene& links)
 {
@@ -186,7 +157,7 @@ double literalCurveWork(const LinkScene& links)
 double curveWork(const LinkScene& links, int runs)
 {
     std::vector<Point3> points;
-    return medianTime(runs, [&] {
+    return GlBench::medianTime(runs, [&] {
         points.clear();
         links.allCurves(points);
     });
@@ -194,7 +165,7 @@ double curveWork(const LinkScene& links, int runs)
 
 void linksScaling()
 {
-    std::unique_ptr<GLWidget> view = openView();
+    std::unique_ptr<GLWidget> view = GlBench::openView();
     if (!view) {
         std::printf("no OpenGL view\n");
         return;
@@ -206,7 +177,7 @@ void linksScaling()
     for (int i = 0; i < 2; ++i) {
         LinkScene links(view.get(), rows[i]);
         scene->drawLinks();
-        times[i] = medianTime(11, [&] { scene->drawLinks(); });
+        times[i] = GlBench::medianTime(11, [&] { scene->drawLinks(); });
         curveTimes[i] = curveWork(links, 11);
         std::printf("4 planes, %d rows, %d curves: drawLinks %.3f ms, curve work alone %.3f ms\n",
                     rows[i], scene->linksDrawn, times[i] * 1e3, curveTimes[i] * 1e3);
@@ -217,7 +188,7 @@ void linksScaling()
 
 void linksFloor()
 {
-    std::unique_ptr<GLWidget> view = openView();
+    std::unique_ptr<GLWidget> view = GlBench::openView();
     if (!view) {
         std::printf("no OpenGL view\n");
         return;
@@ -225,7 +196,7 @@ void linksFloor()
     PlaneScene* scene = view->scene;
     LinkScene links(view.get(), 10000);
     scene->drawLinks();
-    const double frame = medianTime(11, [&] { scene->drawLinks(); });
+    const double frame = GlBench::medianTime(11, [&] { scene->drawLinks(); });
     std::printf("drawLinks, 4 planes, 10000 rows: %.3f ms, %d curves\n", frame * 1e3,
                 scene->linksDrawn);
 
@@ -247,7 +218,7 @@ void linksFloor()
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, points.data());
     glColorPointer(3, GL_FLOAT, 0, colours.data());
-    const double floor = medianTime(
+    const double floor = GlBench::medianTime(
         11, [&] { glMultiDrawArrays(GL_LINE_STRIP, firsts.data(), counts.data(), curves); });
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -257,7 +228,7 @@ void linksFloor()
 
 void linksVsLiteral()
 {
-    std::unique_ptr<GLWidget> view = openView();
+    std::unique_ptr<GLWidget> view = GlBench::openView();
     if (!view) {
         std::printf("no OpenGL view\n");
         return;
@@ -265,9 +236,9 @@ void linksVsLiteral()
     PlaneScene* scene = view->scene;
     LinkScene links(view.get(), 10000);
     scene->drawLinks();
-    const double frame = medianTime(11, [&] { scene->drawLinks(); });
+    const double frame = GlBench::medianTime(11, [&] { scene->drawLinks(); });
     std::printf("drawLinks, 4 planes, 10000 rows: %.3f ms\n", frame * 1e3);
-    const double literal = medianTime(1, [&] { links.drawLiterally(); });
+    const double literal = GlBench::medianTime(1, [&] { links.drawLiterally(); });
     std::printf("word-for-word drawing, 10000 rows: %.3f ms\n", literal * 1e3);
 
     const double curves = curveWork(links, 11);

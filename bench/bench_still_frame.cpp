@@ -1,12 +1,11 @@
 #include "view/OpenGL.h"
 
 #include "Benchmark.h"
+#include "GlBench.h"
 
 #include "planes/planeBar.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-
-#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -27,21 +26,6 @@ public:
     }
     void hitTest(float, float) override {}
 };
-
-template <typename Work> double medianTime(int runs, Work work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        glFinish();
-        times.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void quad(const planeBase* p)
 {
@@ -65,16 +49,12 @@ void quad(const planeBase* p)
 // ten textured quads and ten depth quads with the same state.
 void stillFrame()
 {
-    GLWidget view;
-    view.resize(1024, 768);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view) ||
-        !QTest::qWaitFor([&] { return view.scene != nullptr; }, 5000)) {
+    const std::unique_ptr<GLWidget> view = GlBench::openView();
+    if (!view) {
         std::printf("no OpenGL view\n");
         return;
     }
-    view.makeCurrent();
-    PlaneScene* scene = view.scene;
+    PlaneScene* scene = view->scene;
     for (int i = 0; i < 10; ++i) {
         auto* plane = new FlatPlane;
         scene->adoptPlane(plane, PlaneKind::Bar, nullptr, {}, -6 + i, 2 - i % 3, -8 - i, 0,
@@ -84,11 +64,11 @@ void stillFrame()
     std::vector<planeBase*> planes = scene->allPlanes();
 
     const int runs = 400;
-    const double sceneTime = medianTime(runs, [&] {
+    const double sceneTime = GlBench::medianTime(runs, [&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene->renderFrame(0.016f);
     });
-    const double plainTime = medianTime(runs, [&] {
+    const double plainTime = GlBench::medianTime(runs, [&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         glMatrixMode(GL_MODELVIEW);

@@ -66,6 +66,18 @@ QByteArray captureStdout(const std::function<void()>& function)
     return text;
 }
 
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
 GLWidget* makeView(int width, int height)
 {
     auto* view = new GLWidget;

@@ -24,6 +24,9 @@ QString writeTempFile(const QString& name, const QByteArray& bytes);
 // Runs `function` and returns what it wrote to standard output.
 QByteArray captureStdout(const std::function<void()>& function);
 
+// The process's resident memory in kilobytes, from /proc.
+long residentKilobytes();
+
 // A shown view with its context made current and its scene created, or null when this machine
 // cannot make an OpenGL context (the caller then skips).
 GLWidget* makeView(int width = 1024, int height = 768);

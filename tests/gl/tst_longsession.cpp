@@ -18,18 +18,6 @@
 
 namespace {
 
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 int column(GLWidget* view, const char* name)
 {
     const std::vector<QString> names = view->columnNames();
@@ -152,9 +140,9 @@ void LongSessionTest::thousandPlanes()
 {
     // A first round warms the driver's and the allocator's caches up.
     session(30);
-    const long before = residentKilobytes();
+    const long before = TestSupport::residentKilobytes();
     session(1000);
-    const long after = residentKilobytes();
+    const long after = TestSupport::residentKilobytes();
 
     view->makeCurrent();
     QVERIFY(view->scene->drawOrder.empty());

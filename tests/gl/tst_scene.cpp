@@ -22,18 +22,6 @@ std::vector<float> depths(const PlaneScene& scene)
     return result;
 }
 
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 } // namespace
 
 class SceneTest : public QObject
@@ -322,7 +310,7 @@ void SceneTest::noResourcesOutliveTheirPlanes()
         frame();
         s->removePlane(PlaneKind::Bar, 0);
     }
-    const long before = residentKilobytes();
+    const long before = TestSupport::residentKilobytes();
     for (int i = 0; i < 500; ++i) {
         TestPlane* p = TestPlanes::add(s, float(i % 7), 0, -10.0f - float(i % 5));
         textures.push_back(p->texture);
@@ -337,7 +325,7 @@ void SceneTest::noResourcesOutliveTheirPlanes()
     while (!s->barPlanes.empty())
         s->removePlane(PlaneKind::Bar, 0);
     frame();
-    const long after = residentKilobytes();
+    const long after = TestSupport::residentKilobytes();
     for (GLuint t : textures)
         QVERIFY(!glIsTexture(t));
     for (GLuint f : framebuffers)
