@@ -43,6 +43,7 @@ private slots:
     void removalsInOneFrameAreAllReported();
     void noResourcesOutliveTheirPlanes();
     void iconsKeepThePictureOpaque();
+    void iconsUploadWhatTheReaderStored();
     void cleanupTestCase();
 
 private:
@@ -357,6 +358,29 @@ void SceneTest::iconsKeepThePictureOpaque()
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     QCOMPARE(int(pixel[3]), 255);
     QVERIFY(p->icons[2].width > 0.0f); // the picture was found and drawn
+}
+
+void SceneTest::iconsUploadWhatTheReaderStored()
+{
+    // A grey picture of 24 bits reports 8 bits per pixel but keeps three bytes a pixel; taken
+    // for four, the upload would read a third past the buffer (the sanitizer build sees that).
+    QByteArray file("\0\0\3\0\0\0\0\0\0\0\0\0\4\0\2\0\x18\0", 18);
+    file.append(QByteArray(4 * 2 * 3, '\x7f'));
+    const QString path = TestSupport::writeTempFile(QStringLiteral("grey.tga"), file);
+    view->makeCurrent();
+    PlaneIcon icon;
+    bool redraw = false;
+    icon.loadImage(&redraw, QFile::encodeName(path).constData(), 0, 0);
+    QVERIFY(icon.texture != 0);
+    glBindTexture(GL_TEXTURE_2D, icon.texture);
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    QCOMPARE(width, 4);
+    QCOMPARE(height, 2);
+    QCOMPARE(icon.width, 4.0f / 1024.0f);
 }
 
 PLEXIMA_TEST_MAIN(SceneTest)
