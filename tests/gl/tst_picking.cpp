@@ -70,6 +70,13 @@ void PickingTest::initTestCase()
     view = TestSupport::makeView();
     if (!view)
         QSKIP("no OpenGL context on this machine");
+    // The suite also runs at twice the pixel density: mouse positions stay logical while the
+    // depth buffer has device pixels.
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    QCOMPARE(view->devicePixelRatioF(), scale);
+    QCOMPARE(view->viewPixelWidth(), qRound(view->viewWidth * scale));
 }
 
 void PickingTest::cleanup()
