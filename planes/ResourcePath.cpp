@@ -11,8 +11,11 @@ QString resolve(const QString& relativePath)
     if (QFileInfo::exists(relativePath))
         return relativePath;
     QStringList roots;
-    if (QCoreApplication::instance())
-        roots << QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        roots << programFolder
+              << QDir(programFolder).filePath(QStringLiteral(PLEXIMA_DATA_RELATIVE_DIR));
+    }
     roots << QStringLiteral(PLEXIMA_DATA_INSTALL_DIR);
     for (const QString& root : roots) {
         const QString candidate = QDir(root).filePath(relativePath);
