@@ -116,16 +116,25 @@ Point3 planeBase::itemInWorld(int item) const
 
 void planeBase::drawDepthQuad()
 {
+    glColor4f(1.0f, 0.0f, 0.0f, 0.0f);
+    drawRectangle();
+}
+
+void planeBase::drawRectangle() const
+{
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(posX, posY, posZ);
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
     glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glColor4f(1.0f, 0.0f, 0.0f, 0.0f);
     glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
     glVertex3f(-4.0f, -3.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
     glVertex3f(0.0f, -3.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
     glVertex3f(-4.0f, 0.0f, 0.0f);
     glEnd();
 }

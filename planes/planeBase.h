@@ -101,4 +101,6 @@ public:
 
 private:
     void createRenderTarget();
+    // The plane's 4 x 3 rectangle at its place, with texture coordinates over the whole plane.
+    void drawRectangle() const;
 };

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "data/DataTable.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
@@ -67,6 +68,19 @@ QByteArray captureStdout(const std::function<void()>& function)
     close(fd);
     unlink(path);
     return text;
+}
+
+DataTable floatTable(const std::vector<std::vector<float>>& values)
+{
+    DataTable table;
+    for (const auto& row : values) {
+        std::vector<DataCell> cells;
+        for (float v : row)
+            cells.push_back({v, QString(), ColumnType::Float});
+        table.rows.push_back(cells);
+    }
+    table.rowCount = static_cast<int>(values.size());
+    return table;
 }
 
 long residentKilobytes()

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <vector>
 
+class DataTable;
 class GLWidget;
 
 Q_DECLARE_METATYPE(PlanePose)
@@ -23,6 +25,9 @@ QString writeTempFile(const QString& name, const QByteArray& bytes);
 
 // Runs `function` and returns what it wrote to standard output.
 QByteArray captureStdout(const std::function<void()>& function);
+
+// A table of Float cells, one row per entry, without names or types.
+DataTable floatTable(const std::vector<std::vector<float>>& values);
 
 // The process's resident memory in kilobytes, from /proc.
 long residentKilobytes();

@@ -30,19 +30,6 @@ public:
     std::vector<Point3> anchors;
 };
 
-DataTable tableOf(const std::vector<std::vector<float>>& values)
-{
-    DataTable table;
-    for (const auto& row : values) {
-        std::vector<DataCell> cells;
-        for (float v : row)
-            cells.push_back({v, QString(), ColumnType::Float});
-        table.rows.push_back(cells);
-    }
-    table.rowCount = static_cast<int>(values.size());
-    return table;
-}
-
 std::vector<Point3> rowAnchors(int rows)
 {
     std::vector<Point3> anchors;
@@ -122,7 +109,7 @@ planeBase* LinkSceneTest::add(int kind, std::vector<Point3> anchors, int x, int 
 
 void LinkSceneTest::addThree()
 {
-    table = tableOf(fourRows);
+    table = TestSupport::floatTable(fourRows);
     map = add(PlaneKind::Map, rowAnchors(4), 0);
     bar = add(PlaneKind::Bar, rowAnchors(4), 5);
     pie = add(PlaneKind::Pie, {{0.3f, 0.5f, 0}, {0.6f, 0.6f, 0}, {0.5f, 0.3f, 0}}, 10);
@@ -205,7 +192,7 @@ void LinkSceneTest::curvesMatchLiteral()
         anchors.push_back(r % 4 == 3 ? anchors.back()
                                      : Point3{0.02f * float(r), 0.9f - 0.015f * float(r), 0});
     }
-    table = tableOf(values);
+    table = TestSupport::floatTable(values);
     planeBase* first = add(PlaneKind::Map, anchors, -3, 20, -35);
     planeBase* second =
         add(PlaneKind::Pie, {{0.3f, 0.5f, 0}, {0.6f, 0.6f, 0}, {0.5f, 0.3f, 0}}, 9, -10, 40);
@@ -230,7 +217,7 @@ void LinkSceneTest::curvesMatchLiteral()
 // One link drawn into the view: red at its first plane, green at its second.
 void LinkSceneTest::drawnColours()
 {
-    table = tableOf({{1}});
+    table = TestSupport::floatTable({{1}});
     planeBase* first = add(PlaneKind::Bar, {{0.5f, 0.5f, 0}}, -1);
     planeBase* second = add(PlaneKind::Bar, {{0.5f, 0.5f, 0}}, 7);
 

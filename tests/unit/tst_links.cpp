@@ -48,19 +48,6 @@ std::vector<int> chainOf(const std::vector<Point3>& centres, int highlighted)
     return highlighted == -1 ? path : LinkChain::reroot(path, highlighted);
 }
 
-DataTable tableOf(const std::vector<std::vector<float>>& values)
-{
-    DataTable table;
-    for (const auto& row : values) {
-        std::vector<DataCell> cells;
-        for (float v : row)
-            cells.push_back({v, QString(), ColumnType::Float});
-        table.rows.push_back(cells);
-    }
-    table.rowCount = static_cast<int>(values.size());
-    return table;
-}
-
 LinkRecord recordOf(const std::vector<int>& items)
 {
     LinkRecord record;
@@ -215,7 +202,8 @@ void LinksTest::pieRecords()
     QFETCH(std::vector<int>, columns);
     QFETCH(std::vector<int>, slices);
 
-    const std::vector<LinkEntry> entries = LinkRecords::pieEntries(tableOf(values), columns);
+    const std::vector<LinkEntry> entries =
+        LinkRecords::pieEntries(TestSupport::floatTable(values), columns);
     QCOMPARE(entries.size(), slices.size());
     for (std::size_t r = 0; r < entries.size(); ++r) {
         QCOMPARE(entries[r].row, static_cast<int>(r));
