@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "data/TableLoader.h"
+#include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 
 #include <QHBoxLayout>
@@ -35,4 +37,9 @@ Window::Window()
 
     connect(glWidget, &GLWidget::updateGUI, this, &Window::removeItem);
     connect(glWidget, &GLWidget::visibleGUI, this, &Window::setVisibility);
+
+    loader = new TableLoader(this);
+    connect(loader, &TableLoader::progress, this,
+            [this](int percent) { statusLabel->setStatus(tr("loading %1 %").arg(percent)); });
+    connect(loader, &TableLoader::finished, this, &Window::backgroundLoadDone);
 }

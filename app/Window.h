@@ -4,8 +4,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class DataTable;
 class GLWidget;
+class TableLoader;
 class StatusLabel;
 class QComboBox;
 class QDragEnterEvent;
@@ -96,8 +99,15 @@ public:
     int flatKind = 0;
     int flatIndex = -1;
 
-    // Loads a data file exactly as if it had been chosen in the open-file dialog.
+    // Loads a data file exactly as if it had been chosen in the open-file dialog. A file of
+    // backgroundLoadBytes or more loads on a worker thread while the window goes on; the line
+    // under the file field shows how far it got, and the table is replaced when it is read.
+    // Loading again stops a load under way.
     void loadFile(const QString& path);
+    // True while a file loads on the worker thread.
+    bool loadRunning() const;
+    qint64 backgroundLoadBytes = 4 << 20;
+    TableLoader* loader = nullptr;
 
 public slots:
     void setInputfile();
@@ -120,6 +130,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What follows a load on the window's thread: planes removed, choosers filled, the status.
+    void finishLoad(bool read);
+    void backgroundLoadDone(std::shared_ptr<DataTable> table, bool read);
     // Advances the proposed position on each axis whose field still shows the proposal.
     void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);
     void removeCurrentPlane(int kind);

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include "data/DataTable.h"
+#include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
@@ -11,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -90,7 +92,29 @@ void Window::setInputfile()
 void Window::loadFile(const QString& path)
 {
     fileEdit->setText(path);
-    if (!glWidget->loadData(path)) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() >= backgroundLoadBytes) {
+        statusLabel->setStatus(tr("loading %1 %").arg(0));
+        loader->start(path);
+        return;
+    }
+    loader->cancel();
+    finishLoad(glWidget->loadData(path));
+}
+
+bool Window::loadRunning() const
+{
+    return loader->running();
+}
+
+void Window::backgroundLoadDone(std::shared_ptr<DataTable> table, bool read)
+{
+    finishLoad(glWidget->takeTable(std::move(table), read));
+}
+
+void Window::finishLoad(bool read)
+{
+    if (!read) {
         // The table has written its line; the panel keeps everything else as it was.
         const QString reason = glWidget->lastLoadMessage().simplified();
         statusLabel->setStatus(reason.isEmpty() ? tr("the file could not be loaded") : reason);

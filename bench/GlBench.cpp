@@ -14,7 +14,7 @@ std::unique_ptr<GLWidget> openView()
     view->show();
     QElapsedTimer waited;
     waited.start();
-    while ((!view->scene || view->frameCount < 2) && waited.elapsed() < 10000)
+    while ((!view->scene || view->frameCount < 1) && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!view->scene)
         return nullptr;

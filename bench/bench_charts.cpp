@@ -23,21 +23,23 @@ namespace {
 DataTable barRows(int rows)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
     table.columnTypes = {ColumnType::String, ColumnType::String, ColumnType::Float};
     for (int i = 0; i < rows; ++i) {
         const QString shortName = QString(QChar(static_cast<ushort>('A' + i % 26))) +
                                   QChar(static_cast<ushort>('A' + (i / 26) % 26));
-        table.rows.push_back({{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String},
-                              {0.0f, shortName, ColumnType::String},
-                              {static_cast<float>(1 + (i * 37) % 100), {}, ColumnType::Float}});
+        records.push_back({{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String},
+                           {0.0f, shortName, ColumnType::String},
+                           {static_cast<float>(1 + (i * 37) % 100), {}, ColumnType::Float}});
     }
-    table.rowCount = rows;
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 
-// One texture redraw as the render step does it, without the icons.
-void redraw(planeBase& plane)
+// One whole chart drawn as the render step draws it, without the icons (a highlight alone
+// would only copy the kept chart).
+void redraw(planeBar& plane)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, plane.framebuffer);
     glViewport(0, 0, 1024, 768);
@@ -50,7 +52,7 @@ void redraw(planeBase& plane)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    plane.drawContent();
+    plane.drawChart();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -84,9 +86,8 @@ void chartRedraw()
         return;
     }
     const auto redrawTime = [&view](int rows, int runs) {
-        DataTable table = barRows(rows);
         planeBar plane;
-        plane.attachData({0, 2}, &table, view.get());
+        plane.attachData({0, 2}, std::make_shared<const DataTable>(barRows(rows)), view.get());
         redraw(plane); // warm up
         const double time = GlBench::medianTime(runs, [&plane] { redraw(plane); });
         glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());

@@ -29,7 +29,10 @@ template <class Chart> class FixedPlane : public Chart
 {
 public:
     explicit FixedPlane(std::vector<Point3> givenAnchors) : anchors(std::move(givenAnchors)) {}
-    void setData(std::vector<int>, DataTable*) override { this->itemPoints = anchors; }
+    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
+    {
+        this->itemPoints = anchors;
+    }
     void drawContent() override {}
     void hitTest(float, float) override {}
 
@@ -52,13 +55,14 @@ public:
     {
         std::mt19937 random(7);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<std::vector<DataCell>> records;
         for (int r = 0; r < rows; ++r) {
             std::vector<DataCell> cells;
             for (int c = 0; c < pieSlices; ++c)
                 cells.push_back({unit(random), QString(), ColumnType::Float});
-            table.rows.push_back(cells);
+            records.push_back(cells);
         }
-        table.rowCount = rows;
+        table.setContent(table.columnNames, table.columnTypes, std::move(records));
 
         std::vector<Point3> regions;
         std::vector<Point3> bars;
@@ -71,14 +75,15 @@ public:
             slices.push_back({0.5f + 0.12f * float(j % 3), 0.4f + 0.1f * float(j / 3), 0.0f});
 
         const std::vector<int> columns{0, 1, 2, 3, 4, 5};
+        const auto snapshot = std::make_shared<const DataTable>(table);
         view->makeCurrent();
-        scene->adoptPlane(new FixedPlane<planeMap>(regions), PlaneKind::Map, &table, columns, -8, 3,
-                          -25, 0, 20);
-        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, &table, columns, -2, 3,
+        scene->adoptPlane(new FixedPlane<planeMap>(regions), PlaneKind::Map, snapshot, columns, -8,
+                          3, -25, 0, 20);
+        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, snapshot, columns, -2, 3,
                           -22, 10, 0);
-        scene->adoptPlane(new FixedPlane<planePie>(slices), PlaneKind::Pie, &table, columns, 4, 3,
+        scene->adoptPlane(new FixedPlane<planePie>(slices), PlaneKind::Pie, snapshot, columns, 4, 3,
                           -25, 0, -15);
-        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, &table, columns, 10, 3,
+        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, snapshot, columns, 10, 3,
                           -28, -10, -30);
     }
 

@@ -71,31 +71,34 @@ bool referenceLoad(const QString& path, DataTable& table)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);
+    std::vector<QString> names;
     for (const QString& name : in.readLine().split(QLatin1Char(';')))
-        table.columnNames.push_back(name);
+        names.push_back(name);
+    std::vector<int> types;
     for (const QString& word : in.readLine().split(QLatin1Char(';'))) {
         if (word == QLatin1String("string"))
-            table.columnTypes.push_back(ColumnType::String);
+            types.push_back(ColumnType::String);
         else if (word == QLatin1String("float"))
-            table.columnTypes.push_back(ColumnType::Float);
+            types.push_back(ColumnType::Float);
         else if (word == QLatin1String("percent"))
-            table.columnTypes.push_back(ColumnType::Percent);
+            types.push_back(ColumnType::Percent);
     }
+    std::vector<std::vector<DataCell>> rows;
     while (!in.atEnd()) {
         const QStringList fields = in.readLine().split(QLatin1Char(';'));
         std::vector<DataCell> row;
-        for (int j = 0; j < fields.size() && j < static_cast<int>(table.columnTypes.size()); ++j) {
+        for (int j = 0; j < fields.size() && j < static_cast<int>(types.size()); ++j) {
             DataCell cell;
-            cell.type = table.columnTypes[static_cast<size_t>(j)];
+            cell.type = types[static_cast<size_t>(j)];
             if (cell.type == ColumnType::String)
                 cell.text = fields[j];
             else
                 cell.value = fields[j].toFloat();
             row.push_back(cell);
         }
-        table.rows.push_back(row);
-        ++table.rowCount;
+        rows.push_back(row);
     }
+    table.setContent(std::move(names), std::move(types), std::move(rows));
     return true;
 }
 

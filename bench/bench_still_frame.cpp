@@ -18,7 +18,7 @@ namespace {
 class FlatPlane : public planeBar
 {
 public:
-    void setData(std::vector<int>, DataTable*) override {}
+    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override {}
     void drawContent() override
     {
         glColor3f(0.3f, 0.5f, 0.8f);

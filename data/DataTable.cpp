@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -29,6 +31,7 @@ public:
     LineCursor(const char* first, const char* last) : position(first), end(last) {}
 
     bool atEnd() const { return position == end; }
+    const char* at() const { return position; }
 
     // The next line; at the end of the file an empty one.
     Span next()
@@ -115,7 +118,7 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
 
 } // namespace
 
-bool DataTable::load(const QString& path)
+bool DataTable::load(const QString& path, const Progress& progress)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -152,29 +155,76 @@ bool DataTable::load(const QString& path)
                         .arg(names.size())
                         .arg(types.size());
 
-    std::vector<std::vector<DataCell>> records;
-    if (!lines.atEnd())
-        records.reserve(countLineFeeds(begin, end));
+    const size_t width = types.size();
+    std::vector<Column> read(width);
+    for (size_t j = 0; j < width; ++j)
+        read[j].type = types[j];
+    const size_t expectedRows = lines.atEnd() ? 0 : countLineFeeds(begin, end) + 1;
+    for (Column& column : read) {
+        if (column.type == ColumnType::String)
+            column.ends.reserve(expectedRows);
+        else
+            column.values.reserve(expectedRows);
+    }
+    std::vector<std::uint32_t> lengths;
+    bool shortRows = false;
     std::vector<Span> fields;
-    fields.reserve(types.size());
+    fields.reserve(width);
+    size_t rowsRead = 0;
     long long lineNumber = 2;
     long long firstLongLine = 0;
+    int percentTold = -1;
+    const auto fileSize = static_cast<double>(end - begin);
     while (!lines.atEnd()) {
+        if (progress && rowsRead % 8192 == 0) {
+            const int percent = static_cast<int>(static_cast<double>(lines.at() - begin) * 100.0 /
+                                                 std::max(fileSize, 1.0));
+            if (percent != percentTold) {
+                percentTold = percent;
+                if (!progress(percent)) {
+                    lastMessage = QStringLiteral("load cancelled");
+                    return false;
+                }
+            }
+        }
         ++lineNumber;
         fields.clear();
         const bool tooLong =
-            forEachField(lines.next(), types.size(), [&](Span field) { fields.push_back(field); });
+            forEachField(lines.next(), width, [&](Span field) { fields.push_back(field); });
         if (tooLong && firstLongLine == 0)
             firstLongLine = lineNumber;
-        std::vector<DataCell>& row = records.emplace_back(fields.size());
-        for (size_t j = 0; j < fields.size(); ++j) {
-            DataCell& cell = row[j];
-            cell.type = types[j];
-            if (cell.type == ColumnType::String)
-                cell.text = decode(fields[j]);
-            else
-                cell.value = NumberReader::readFloat(fields[j].begin, fields[j].end);
+        if (fields.size() < width && !shortRows) {
+            shortRows = true;
+            lengths.assign(rowsRead, static_cast<std::uint32_t>(width));
         }
+        if (shortRows)
+            lengths.push_back(static_cast<std::uint32_t>(fields.size()));
+        for (size_t j = 0; j < width; ++j) {
+            Column& column = read[j];
+            const bool present = j < fields.size();
+            if (column.type == ColumnType::String) {
+                if (present)
+                    column.text.append(fields[j].begin,
+                                       static_cast<size_t>(fields[j].end - fields[j].begin));
+                column.ends.push_back(column.text.size());
+            } else {
+                column.values.push_back(
+                    present ? NumberReader::readFloat(fields[j].begin, fields[j].end) : 0.0f);
+            }
+        }
+        ++rowsRead;
+        // Once a few rows show how long the texts are, the buffers grow once, not by doubling.
+        if (rowsRead == 4096 && expectedRows > rowsRead) {
+            for (Column& column : read)
+                column.text.reserve(column.text.size() / rowsRead * expectedRows * 9 / 8);
+        }
+    }
+    for (Column& column : read) {
+        if (column.text.capacity() > column.text.size() + column.text.size() / 8 + 4096)
+            column.text.shrink_to_fit();
+        // A column of numbers keeps no text, a column of texts no numbers.
+        if (column.type == ColumnType::String)
+            column.values.clear();
     }
     if (firstLongLine != 0)
         messages << QStringLiteral("warning - line %1 has more fields than column types; "
@@ -183,18 +233,107 @@ bool DataTable::load(const QString& path)
 
     columnNames = std::move(names);
     columnTypes = std::move(types);
-    rows = std::move(records);
-    rowCount = static_cast<int>(rows.size());
+    columns = std::move(read);
+    rowLengths = std::move(lengths);
+    rowCount = static_cast<int>(rowsRead);
     lastMessage = messages.join(QLatin1Char('\n'));
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
 }
 
+void DataTable::setContent(std::vector<QString> names, std::vector<int> types,
+                           std::vector<std::vector<DataCell>> rows)
+{
+    size_t width = 0;
+    for (const std::vector<DataCell>& row : rows)
+        width = std::max(width, row.size());
+    const size_t count = rows.size();
+    std::vector<Column> kept(width);
+    std::vector<std::uint32_t> lengths;
+    for (size_t j = 0; j < width; ++j) {
+        Column& column = kept[j];
+        bool typeSet = false;
+        bool mixed = false;
+        bool anyValue = false;
+        bool anyText = false;
+        for (const std::vector<DataCell>& row : rows) {
+            if (j >= row.size())
+                continue;
+            const DataCell& cell = row[j];
+            if (!typeSet) {
+                column.type = cell.type;
+                typeSet = true;
+            }
+            mixed = mixed || cell.type != column.type;
+            anyValue = anyValue || cell.value != 0.0f || std::signbit(cell.value);
+            anyText = anyText || !cell.text.isEmpty();
+        }
+        if (mixed)
+            column.types.reserve(count);
+        if (anyValue)
+            column.values.reserve(count);
+        if (anyText)
+            column.ends.reserve(count);
+        for (const std::vector<DataCell>& row : rows) {
+            const DataCell cell = j < row.size() ? row[j] : DataCell{};
+            if (mixed)
+                column.types.push_back(static_cast<std::uint8_t>(cell.type));
+            if (anyValue)
+                column.values.push_back(cell.value);
+            if (anyText) {
+                column.text += cell.text.toUtf8().toStdString();
+                column.ends.push_back(column.text.size());
+            }
+        }
+    }
+    for (const std::vector<DataCell>& row : rows) {
+        if (row.size() < width) {
+            lengths.reserve(count);
+            for (const std::vector<DataCell>& each : rows)
+                lengths.push_back(static_cast<std::uint32_t>(each.size()));
+            break;
+        }
+    }
+    columnNames = std::move(names);
+    columnTypes = std::move(types);
+    columns = std::move(kept);
+    rowLengths = std::move(lengths);
+    rowCount = static_cast<int>(count);
+}
+
+int DataTable::getRowLength(int row) const
+{
+    if (row < 0 || row >= rowCount)
+        return 0;
+    return rowLengths.empty() ? static_cast<int>(columns.size())
+                              : static_cast<int>(rowLengths[static_cast<size_t>(row)]);
+}
+
+std::vector<DataCell> DataTable::getRow(int row) const
+{
+    std::vector<DataCell> cells;
+    const int length = getRowLength(row);
+    cells.reserve(static_cast<size_t>(length));
+    for (int j = 0; j < length; ++j)
+        cells.push_back(getCell(row, j));
+    return cells;
+}
+
 DataCell DataTable::getCell(int row, int column) const
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
-        column >= static_cast<int>(rows[static_cast<size_t>(row)].size()))
+    if (column < 0 || column >= getRowLength(row))
         return {};
-    return rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    const auto r = static_cast<size_t>(row);
+    const Column& kept = columns[static_cast<size_t>(column)];
+    DataCell cell;
+    cell.type = kept.types.empty() ? kept.type : kept.types[r];
+    if (!kept.values.empty())
+        cell.value = kept.values[r];
+    if (!kept.ends.empty()) {
+        const std::uint64_t first = r == 0 ? 0 : kept.ends[r - 1];
+        const std::uint64_t last = kept.ends[r];
+        cell.text = decode({kept.text.data() + first, kept.text.data() + last});
+    }
+    return cell;
 }

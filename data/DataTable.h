@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace ColumnType {
@@ -16,18 +19,35 @@ struct DataCell
 };
 
 // The loaded data file: column names, column types and rows of cells.
+//
+// Cells are kept by column: numbers as 32-bit floats, texts as UTF-8 in one buffer per column,
+// so a cell costs its bytes and an offset rather than a DataCell. A row shorter than the others
+// keeps its length; readers see every cell as getCell hands it out.
 class DataTable
 {
 public:
     DataTable() = default;
 
+    // Told how far a load got, in percent of the file; returns false to stop the load.
+    using Progress = std::function<bool(int percent)>;
+
     // Reads a semicolon-separated file. On failure writes one line to standard output, returns
-    // false and keeps the previous content.
-    bool load(const QString& path);
+    // false and keeps the previous content. `progress`, when given, hears of each percent read
+    // and may stop the load; a stopped load also returns false and keeps the previous content.
+    bool load(const QString& path, const Progress& progress = {});
+
+    // Replaces the content with these names, types and rows of cells; getCell then hands out
+    // each cell as given. lastMessage is left as it is.
+    void setContent(std::vector<QString> names, std::vector<int> types,
+                    std::vector<std::vector<DataCell>> rows);
 
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
     DataCell getCell(int row, int column) const;
+    // How many cells row `row` has (fewer than the types for a short line); 0 outside the table.
+    int getRowLength(int row) const;
+    // Every cell of a row, in order.
+    std::vector<DataCell> getRow(int row) const;
     std::vector<QString> getColumnNames() const { return columnNames; }
     std::vector<int> getColumnTypes() const { return columnTypes; }
 
@@ -37,6 +57,20 @@ public:
 
     std::vector<QString> columnNames;
     std::vector<int> columnTypes;
-    std::vector<std::vector<DataCell>> rows;
     int rowCount = 0;
+
+    // The cells of one column position, one entry per row in each vector that is not empty.
+    struct Column
+    {
+        int type = 0;                    // the type of every cell, unless `types` is filled
+        std::vector<std::uint8_t> types; // per row, when cells of the column differ in type
+        std::vector<float> values;       // empty when every value is 0
+        std::vector<std::uint64_t> ends; // end of each row's text in `text`; empty: no text
+        std::string text;                // the texts as UTF-8, one after the other
+    };
+
+private:
+    std::vector<Column> columns;
+    // Cells per row, kept only when some row is shorter than the table is wide.
+    std::vector<std::uint32_t> rowLengths;
 };

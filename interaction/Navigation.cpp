@@ -110,18 +110,21 @@ void PlaneScene::navigateBegin()
 {
     for (planeBase* p : allPlanes())
         p->showIcons();
+    changed();
 }
 
 void PlaneScene::navigateEnd()
 {
     for (planeBase* p : allPlanes())
         p->hideIcons();
+    changed();
 }
 
 void PlaneScene::release()
 {
     for (planeBase* p : allPlanes())
         p->clearDragMode();
+    changed();
 }
 
 void PlaneScene::navigatePress(float x, float y, int button)
@@ -129,12 +132,14 @@ void PlaneScene::navigatePress(float x, float y, int button)
     for (std::size_t i = 0; i < drawOrder.size(); ++i) {
         planeBase* p = plane(drawOrder[i]);
         if (p && p->press(x, y, button))
-            return;
+            break;
     }
+    changed();
 }
 
 void PlaneScene::navigateDrag(float x, float y)
 {
     for (planeBase* p : allPlanes())
         p->drag(x, y);
+    changed();
 }

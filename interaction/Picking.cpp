@@ -74,4 +74,5 @@ void PlaneScene::press(float x, float y)
         else
             p->clearHighlight();
     }
+    changed();
 }

@@ -57,4 +57,18 @@ std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const Link
     return result;
 }
 
+std::vector<LinkPair> sample(std::vector<LinkPair> pairs, std::size_t budget)
+{
+    if (pairs.size() <= budget)
+        return pairs;
+    if (budget == 0)
+        return {};
+    const std::size_t step = (pairs.size() + budget - 1) / budget;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pairs.size(); k += step)
+        pairs[kept++] = pairs[k];
+    pairs.resize(kept);
+    return pairs;
+}
+
 } // namespace LinkRecords

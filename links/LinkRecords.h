@@ -2,6 +2,7 @@
 
 #include "links/LinkTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 class DataTable;
@@ -21,5 +22,9 @@ std::vector<LinkEntry> pieEntries(const DataTable& table, const std::vector<int>
 // any record involved are not read.
 std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const LinkRecord* highlight,
                             int highlightItem, int rowCount);
+
+// At most `budget` of `pairs`, spread evenly: every k-th link from the first, k the smallest
+// step that keeps within the budget. All of them when they fit; none for a budget of 0.
+std::vector<LinkPair> sample(std::vector<LinkPair> pairs, std::size_t budget);
 
 } // namespace LinkRecords

@@ -7,6 +7,7 @@
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
 #include "planes/planeBase.h"
+#include "view/SceneTypes.h"
 
 #include <utility>
 
@@ -59,7 +60,8 @@ void drawCurveStrips(const std::vector<Point3>& points, int curves)
 
 } // namespace
 
-void PlaneScene::addLinkRecord(planeBase* p, int kind, DataTable* table, std::vector<int> columns)
+void PlaneScene::addLinkRecord(planeBase* p, int kind, const DataTable* table,
+                               std::vector<int> columns)
 {
     const int rows = table ? table->getRowCount() : 0;
     linkRowCount = rows;
@@ -142,6 +144,15 @@ std::vector<LinkPair> PlaneScene::linkPairs(planeBase* a, planeBase* b) const
     return LinkRecords::pairs(*first, *second, highlight, highlightItem, linkRowCount);
 }
 
+bool PlaneScene::planeMoving() const
+{
+    for (const planeBase* p : allPlanes()) {
+        if (p->dragMode != DragMode::None || p->goingTo2D || p->goingTo3D)
+            return true;
+    }
+    return false;
+}
+
 void PlaneScene::drawLinks()
 {
     buildLinkChain();
@@ -149,6 +160,7 @@ void PlaneScene::drawLinks()
     if (linkChain.size() < 2)
         return;
 
+    const bool moving = planeMoving();
     const planeBase* seam = highlightRecord != -1
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
                                 : nullptr;
@@ -179,7 +191,8 @@ void PlaneScene::drawLinks()
         // The seam between the two halves of a chain re-rooted at the highlighted plane.
         if (seam && b == seam)
             continue;
-        const std::vector<LinkPair> pairs = linkPairs(a, b);
+        const std::vector<LinkPair> pairs =
+            moving ? LinkRecords::sample(linkPairs(a, b), movingLinkBudget) : linkPairs(a, b);
         if (pairs.empty())
             continue;
         const LinkCurves::PlaneItems& first = itemsOf(a);

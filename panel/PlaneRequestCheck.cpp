@@ -7,7 +7,7 @@
 namespace {
 
 // Records start on the third line of the file.
-int fileLine(size_t row)
+int fileLine(int row)
 {
     return static_cast<int>(row) + 3;
 }
@@ -23,8 +23,8 @@ QString describeColumn(const DataTable& table, int column)
 
 QString missingColumn(const DataTable& table, int column)
 {
-    for (size_t row = 0; row < table.rows.size(); ++row) {
-        if (column < 0 || table.rows[row].size() <= static_cast<size_t>(column))
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        if (column < 0 || table.getRowLength(row) <= column)
             return QStringLiteral("line %1 of the data file has no field for %2")
                 .arg(fileLine(row))
                 .arg(describeColumn(table, column));
@@ -40,8 +40,8 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
 {
     switch (request.kind) {
     case PlaneKind::Map:
-        for (size_t row = 0; row < table.rows.size(); ++row) {
-            const size_t cells = table.rows[row].size();
+        for (int row = 0; row < table.getRowCount(); ++row) {
+            const int cells = table.getRowLength(row);
             if (cells < 4)
                 return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
                                       "%2 of the 4 fields the map needs")

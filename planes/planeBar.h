@@ -10,10 +10,15 @@ class planeBar : public planeBase
 {
 public:
     planeBar() = default;
+    ~planeBar() override;
 
     // columns: [0] the title column (labels come from the column after it), [1] the value column.
-    void setData(std::vector<int> columns, DataTable* table) override;
+    void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
+    // The chart with its highlight. The chart without a highlight is drawn once and kept, so a
+    // new highlight copies it and draws one bar and the anchor points again.
     void drawContent() override;
+    // Every grid line, label, bar and point; the highlighted bar in yellow.
+    void drawChart();
     void hitTest(float u, float v) override;
 
     void drawGridLine(float y, int which);
@@ -24,7 +29,8 @@ public:
     int valueColumn() const { return columns.size() < 2 ? -1 : columns[1]; }
     BarLayout layout() const;
 
-    DataTable table;
+    // The table the chart was made from, shared; never null once data is attached.
+    std::shared_ptr<const DataTable> table = std::make_shared<const DataTable>();
     std::vector<int> columns;
     float maxValue = 0.0f;
     OutlineFont font;
@@ -33,4 +39,20 @@ public:
     float barGap = 0.005f;
     float leftMargin = 0.05f;
     float bottomMargin = 0.12f;
+
+    // The kept chart without a highlight, and where each row's bar was drawn in it (left edge
+    // and height, NaN for a row without a bar).
+    unsigned int baseFramebuffer = 0;
+    unsigned int baseTexture = 0;
+    bool baseReady = false;
+    std::array<float, 4> baseClear{};
+    std::vector<float> barLeft;
+    std::vector<float> barHeights;
+    // How often the whole chart was drawn.
+    int chartDraws = 0;
+
+private:
+    bool keepBase();
+    void drawHighlightedBar();
+    void drawPoints();
 };

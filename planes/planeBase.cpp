@@ -63,9 +63,10 @@ void planeBase::createRenderTarget()
     targetReady = true;
 }
 
-void planeBase::setData(std::vector<int>, DataTable*) {}
+void planeBase::setData(std::vector<int>, const std::shared_ptr<const DataTable>&) {}
 
-void planeBase::attachData(std::vector<int> columns, DataTable* table, GLWidget* v)
+void planeBase::attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
+                           GLWidget* v)
 {
     view = v;
     setData(std::move(columns), table);

@@ -5,6 +5,7 @@
 #include "planes/Point3.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class DataTable;
@@ -25,14 +26,17 @@ public:
     planeBase& operator=(const planeBase&) = delete;
 
     virtual void init() {}
-    // Takes what the chart needs from the table and fills itemPoints, one anchor per item.
-    virtual void setData(std::vector<int> columns, DataTable* table);
+    // Takes what the chart needs from the table and fills itemPoints, one anchor per item. The
+    // table is an immutable snapshot shared with the view and the other planes; a plane that
+    // reads it later keeps the pointer, never a copy.
+    virtual void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table);
     // Draws the chart in plane units into the bound render target.
     virtual void drawContent() = 0;
     // Sets `highlighted` to the item at (u, v), or -1.
     virtual void hitTest(float u, float v) = 0;
 
-    void attachData(std::vector<int> columns, DataTable* table, GLWidget* view);
+    void attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
+                    GLWidget* view);
     void setPosition(float x, float y, float z);
     void setRotation(float rotXDegrees, float rotYDegrees);
 

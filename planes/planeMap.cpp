@@ -63,7 +63,7 @@ planeMap::~planeMap()
         delete image;
 }
 
-void planeMap::setData(std::vector<int> columns, DataTable* table)
+void planeMap::setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table)
 {
     const auto column = [&columns](size_t i) { return i < columns.size() ? columns[i] : -1; };
 

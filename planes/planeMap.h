@@ -15,7 +15,7 @@ public:
     ~planeMap() override;
 
     // columns: [0] the region name (also its picture's file name), [1] the anchor's x, [2] its y.
-    void setData(std::vector<int> columns, DataTable* table) override;
+    void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 
-void planePie::setData(std::vector<int> newColumns, DataTable* source)
+void planePie::setData(std::vector<int> newColumns, const std::shared_ptr<const DataTable>& source)
 {
     if (source)
-        table = *source;
+        table = source;
     columns = std::move(newColumns);
     const int n = static_cast<int>(columns.size());
 
@@ -19,10 +19,10 @@ void planePie::setData(std::vector<int> newColumns, DataTable* source)
 
     sums.assign(static_cast<size_t>(n), 0.0f);
     total = 0.0f;
-    for (int row = 0; row < table.getRowCount(); ++row) {
+    for (int row = 0; row < table->getRowCount(); ++row) {
         for (int j = 0; j < n; ++j) {
             // Text cells, and cells a short row lacks, count as 0.
-            const float value = table.getCell(row, columns[static_cast<size_t>(j)]).value;
+            const float value = table->getCell(row, columns[static_cast<size_t>(j)]).value;
             sums[static_cast<size_t>(j)] = value + sums[static_cast<size_t>(j)];
             total = total + value;
         }
@@ -100,8 +100,8 @@ QString planePie::legendText(int slice) const
     QString name;
     if (slice >= 0 && static_cast<size_t>(slice) < columns.size()) {
         const int column = columns[static_cast<size_t>(slice)];
-        if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
-            name = table.columnNames[static_cast<size_t>(column)];
+        if (column >= 0 && static_cast<size_t>(column) < table->columnNames.size())
+            name = table->columnNames[static_cast<size_t>(column)];
     }
     return name + QStringLiteral(": ") + layout().shareText(slice) + QLatin1Char('%');
 }

@@ -13,7 +13,7 @@ class planePie : public planeBase
 public:
     planePie() = default;
 
-    void setData(std::vector<int> columns, DataTable* table) override;
+    void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
 
@@ -25,7 +25,8 @@ public:
     // The legend line of a slice: column name, ": ", share, "%".
     QString legendText(int slice) const;
 
-    DataTable table;
+    // The table the chart was made from, shared; never null once data is attached.
+    std::shared_ptr<const DataTable> table = std::make_shared<const DataTable>();
     std::vector<int> columns;
     std::vector<QColor> colours;
     std::vector<float> sums;

@@ -11,7 +11,10 @@ class TestPlane : public planeBar
 public:
     explicit TestPlane(std::vector<Point3> itemAnchors = {}) : anchors(std::move(itemAnchors)) {}
 
-    void setData(std::vector<int>, DataTable*) override { itemPoints = anchors; }
+    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
+    {
+        itemPoints = anchors;
+    }
     void drawContent() override;
     void hitTest(float u, float v) override
     {

@@ -70,16 +70,25 @@ QByteArray captureStdout(const std::function<void()>& function)
     return text;
 }
 
+std::vector<std::vector<DataCell>> rowsOf(const DataTable& table)
+{
+    std::vector<std::vector<DataCell>> rows;
+    for (int r = 0; r < table.getRowCount(); ++r)
+        rows.push_back(table.getRow(r));
+    return rows;
+}
+
 DataTable floatTable(const std::vector<std::vector<float>>& values)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     for (const auto& row : values) {
         std::vector<DataCell> cells;
         for (float v : row)
             cells.push_back({v, QString(), ColumnType::Float});
-        table.rows.push_back(cells);
+        records.push_back(cells);
     }
-    table.rowCount = static_cast<int>(values.size());
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 
@@ -106,13 +115,20 @@ GLWidget* makeView(int width, int height)
     }
     // Wait until the first frames have run, so the scene exists and the size is known.
     const bool running =
-        QTest::qWaitFor([view] { return view->scene != nullptr && view->frameCount > 1; }, 5000);
+        QTest::qWaitFor([view] { return view->scene != nullptr && view->frameCount > 0; }, 5000);
     if (!running) {
         delete view;
         return nullptr;
     }
     view->makeCurrent();
     return view;
+}
+
+bool settle(GLWidget* view, int timeoutMs)
+{
+    const quint64 before = view->frameCount;
+    view->requestFrame();
+    return QTest::qWaitFor([&] { return view->frameCount > before && view->settled(); }, timeoutMs);
 }
 
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataTable.h"
 #include "planes/PlaneGeometry.h"
 
 #include <QByteArray>
@@ -29,12 +30,19 @@ QByteArray captureStdout(const std::function<void()>& function);
 // A table of Float cells, one row per entry, without names or types.
 DataTable floatTable(const std::vector<std::vector<float>>& values);
 
+// Every row of a table as its cells, in order.
+std::vector<std::vector<DataCell>> rowsOf(const DataTable& table);
+
 // The process's resident memory in kilobytes, from /proc.
 long residentKilobytes();
 
 // A shown view with its context made current and its scene created, or null when this machine
 // cannot make an OpenGL context (the caller then skips).
 GLWidget* makeView(int width = 1024, int height = 768);
+
+// Asks the view for a frame and runs the event loop until it was drawn and the view asks for no
+// more (every flight landed, every notification sent); false after `timeoutMs`.
+bool settle(GLWidget* view, int timeoutMs = 10000);
 
 } // namespace TestSupport
 

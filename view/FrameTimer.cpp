@@ -7,8 +7,10 @@ FrameTimer::FrameTimer()
     start();
 }
 
-double FrameTimer::now()
+double FrameTimer::now() const
 {
+    if (source)
+        return source();
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }

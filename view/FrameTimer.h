@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The frame clock: seconds on a monotonic clock, as 64-bit floats.
 class FrameTimer
 {
@@ -13,7 +15,9 @@ public:
     double startTime = 0.0;
     double stopTime = 0.0;
     bool running = false;
+    // Where the seconds come from; the steady clock when empty. Tests set a clock of their own.
+    std::function<double()> source;
 
 private:
-    static double now();
+    double now() const;
 };

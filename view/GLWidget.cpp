@@ -27,7 +27,7 @@ GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     navigating = false;
     setMouseTracking(true);
-    table = new DataTable;
+    table = std::make_shared<const DataTable>();
 }
 
 GLWidget::~GLWidget()
@@ -36,7 +36,6 @@ GLWidget::~GLWidget()
     if (context())
         disconnect(context(), nullptr, this, nullptr);
     releaseScene();
-    delete table;
 }
 
 void GLWidget::releaseScene()
@@ -70,14 +69,40 @@ int GLWidget::viewPixelHeight() const
     return qRound(viewHeight * devicePixelRatioF());
 }
 
+void GLWidget::requestFrame()
+{
+    if (!framePending)
+        timer.start();
+    framePending = true;
+    update();
+}
+
+void GLWidget::setContinuous(bool on)
+{
+    continuous = on;
+    requestFrame();
+}
+
 bool GLWidget::loadData(const QString& path)
 {
-    return table->load(QString(path));
+    auto loaded = std::make_shared<DataTable>();
+    const bool read = loaded->load(path);
+    return takeTable(std::move(loaded), read);
+}
+
+bool GLWidget::takeTable(std::shared_ptr<DataTable> loaded, bool read)
+{
+    loadMessage = loaded ? loaded->lastMessage : QString();
+    const bool taken = read && loaded;
+    if (taken)
+        table = std::move(loaded);
+    requestFrame();
+    return taken;
 }
 
 QString GLWidget::lastLoadMessage() const
 {
-    return table->lastMessage;
+    return loadMessage;
 }
 
 std::vector<QString> GLWidget::columnNames() const
@@ -97,6 +122,7 @@ void GLWidget::addPlane(PlaneRequest request)
     makeCurrent();
     scene->addPlane(request.kind, table, request.columns, request.posX, request.posY, request.posZ,
                     request.rotX, request.rotY);
+    requestFrame();
 }
 
 void GLWidget::removePlane(int kind, int index)
@@ -105,18 +131,21 @@ void GLWidget::removePlane(int kind, int index)
         return;
     makeCurrent();
     scene->removePlane(kind, index);
+    requestFrame();
 }
 
 void GLWidget::animateToFlat(int kind, int index)
 {
     if (scene)
         scene->animateToFlat(kind, index);
+    requestFrame();
 }
 
 void GLWidget::animateToSpatial(int kind, int index)
 {
     if (scene)
         scene->animateToSpatial(kind, index);
+    requestFrame();
 }
 
 void GLWidget::mousePressEvent(QMouseEvent* event)
@@ -134,12 +163,14 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     } else if (event->button() == Qt::MiddleButton) {
         scene->navigatePress(x, y, 1);
     }
+    requestFrame();
 }
 
 void GLWidget::mouseReleaseEvent(QMouseEvent*)
 {
     if (scene)
         scene->release();
+    requestFrame();
 }
 
 void GLWidget::mouseMoveEvent(QMouseEvent* event)
@@ -149,6 +180,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     makeCurrent();
     scene->navigateDrag(static_cast<float>(event->position().x()),
                         static_cast<float>(event->position().y()));
+    requestFrame();
 }
 
 void GLWidget::keyPressEvent(QKeyEvent* event)
@@ -159,6 +191,7 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
         return;
     navigating = true;
     scene->navigateBegin();
+    requestFrame();
     Diagnostics::out("\nnavigate");
 }
 
@@ -169,6 +202,7 @@ void GLWidget::keyReleaseEvent(QKeyEvent* event)
     navigating = false;
     scene->navigateEnd();
     scene->release();
+    requestFrame();
     Diagnostics::out("\nrelease navigate");
 }
 
@@ -187,11 +221,12 @@ void GLWidget::initializeGL()
             Qt::UniqueConnection);
 
     setFocus(Qt::OtherFocusReason);
-    paintGL();
+    requestFrame();
 }
 
 void GLWidget::resizeGL(int width, int height)
 {
+    requestFrame();
     viewWidth = width;
     viewHeight = height;
     ViewGL::setProjection(width, height, viewPixelWidth(), viewPixelHeight());
@@ -199,10 +234,13 @@ void GLWidget::resizeGL(int width, int height)
 
 void GLWidget::paintGL()
 {
-    const float dt = timer.elapsed();
+    // A frame Qt draws on its own (an expose) after a still spell moves nothing: the step only
+    // matters to a flight, and a flight always starts with a request.
+    const float dt = framePending ? timer.elapsed() : 0.0f;
     timer.start();
     lastFrameTime = dt;
     ++frameCount;
+    framePending = false;
 
     ViewGL::clearFrame();
     if (!scene)
@@ -228,5 +266,8 @@ void GLWidget::paintGL()
     }
 
     scene->renderFrame(dt);
-    update();
+    if (continuous || scene->wantsFrame()) {
+        framePending = true;
+        update();
+    }
 }

@@ -5,13 +5,15 @@
 
 #include <QOpenGLWidget>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class DataTable;
 class PlaneScene;
 
-// The 3D view: owns the data table and the scene, redraws continuously and routes input to the
-// scene. It is also the control panel's only door to the data and the scene.
+// The 3D view: owns the data table and the scene, routes input to the scene and draws a frame
+// only when something a user can see has changed (or continuously, when asked to). It is also
+// the control panel's only door to the data and the scene.
 class GLWidget : public QOpenGLWidget
 {
     Q_OBJECT
@@ -29,12 +31,24 @@ public:
 
     // Operations for the control panel.
     bool loadData(const QString& path);
+    // Takes a table read elsewhere (on a worker thread): when `read`, it becomes the loaded
+    // table; either way its lastMessage becomes the message of the last load.
+    bool takeTable(std::shared_ptr<DataTable> loaded, bool read);
     std::vector<QString> columnNames() const;
     std::vector<int> columnTypes() const;
     void addPlane(PlaneRequest request);
     void removePlane(int kind, int index);
     void animateToFlat(int kind, int index);
     void animateToSpatial(int kind, int index);
+
+    // Asks for a frame. After a still spell the frame clock starts afresh here, so the first
+    // frame's time step is the time since this request, not the length of the spell.
+    void requestFrame();
+    // True when no frame is asked for: nothing moves, and what is on screen is the scene as it
+    // stands.
+    bool settled() const { return !framePending; }
+    // Draws every frame, as if something always changed; for comparisons.
+    void setContinuous(bool on);
 
     // The message of the last load: warnings after a success, the reason after a failure.
     QString lastLoadMessage() const;
@@ -54,7 +68,9 @@ public:
     int shownIndex = 0;
     int preferredWidth = 1024;
     int preferredHeight = 768;
-    DataTable* table = nullptr;
+    // The loaded table, an immutable snapshot shared with the planes made from it. A load makes
+    // a new one and never writes into this.
+    std::shared_ptr<const DataTable> table;
     PlaneScene* scene = nullptr;
     FrameTimer timer;
     bool navigating = false;
@@ -63,6 +79,7 @@ public:
     float lastFrameTime = 0.0f;
     // Frames drawn so far.
     quint64 frameCount = 0;
+    bool continuous = false;
 
 signals:
     void updateGUI();
@@ -80,4 +97,6 @@ protected:
 
 private:
     void releaseScene();
+    bool framePending = true;
+    QString loadMessage;
 };

@@ -6,6 +6,7 @@
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
+#include "view/GLWidget.h"
 
 #include <algorithm>
 
@@ -53,8 +54,9 @@ std::vector<planeBase*> PlaneScene::allPlanes() const
     return planes;
 }
 
-void PlaneScene::addPlane(int kind, DataTable* table, std::vector<int> columns, int posX, int posY,
-                          int posZ, int rotX, int rotY)
+void PlaneScene::addPlane(int kind, const std::shared_ptr<const DataTable>& table,
+                          std::vector<int> columns, int posX, int posY, int posZ, int rotX,
+                          int rotY)
 {
     planeBase* created = nullptr;
     switch (kind) {
@@ -73,9 +75,9 @@ void PlaneScene::addPlane(int kind, DataTable* table, std::vector<int> columns, 
     adoptPlane(created, kind, table, std::move(columns), posX, posY, posZ, rotX, rotY);
 }
 
-void PlaneScene::adoptPlane(planeBase* created, int kind, DataTable* table,
-                            std::vector<int> columns, int posX, int posY, int posZ, int rotX,
-                            int rotY)
+void PlaneScene::adoptPlane(planeBase* created, int kind,
+                            const std::shared_ptr<const DataTable>& table, std::vector<int> columns,
+                            int posX, int posY, int posZ, int rotX, int rotY)
 {
     created->attachData(columns, table, view);
     created->setPosition(static_cast<float>(posX), static_cast<float>(posY),
@@ -105,8 +107,9 @@ void PlaneScene::adoptPlane(planeBase* created, int kind, DataTable* table,
         linkColumns = columns;
     else if (!columns.empty())
         linkColumns.push_back(columns.front());
-    addLinkRecord(created, kind, table, linkColumns);
+    addLinkRecord(created, kind, table.get(), linkColumns);
     insertIntoDrawOrder(kind);
+    changed();
 }
 
 void PlaneScene::removePlane(int kind, int index)
@@ -137,18 +140,21 @@ void PlaneScene::removePlane(int kind, int index)
             --animatingIndex;
     }
     delete doomed;
+    changed();
 }
 
 void PlaneScene::animateToFlat(int kind, int index)
 {
     if (planeBase* p = plane(kind, index))
         p->animateTo2D();
+    changed();
 }
 
 void PlaneScene::animateToSpatial(int kind, int index)
 {
     if (planeBase* p = plane(kind, index))
         p->animateTo3D();
+    changed();
 }
 
 void PlaneScene::insertIntoDrawOrder(int kind)
@@ -233,6 +239,24 @@ int headingOf(const planeBase& p, int sceneState)
 }
 
 } // namespace
+
+void PlaneScene::changed()
+{
+    if (view)
+        view->requestFrame();
+}
+
+bool PlaneScene::wantsFrame() const
+{
+    if (sceneState == DisplayMode::Animating || visibilityChanged || !pendingRemovals.empty())
+        return true;
+    for (const planeBase* p : allPlanes()) {
+        if (p->goingTo2D || p->goingTo3D || p->displayMode == DisplayMode::Animating ||
+            (p->needsRedraw && p->targetReady && p->hasData) || p->deleteRequested)
+            return true;
+    }
+    return false;
+}
 
 void PlaneScene::renderFrame(float dt)
 {

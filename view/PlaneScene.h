@@ -4,7 +4,9 @@
 #include "planes/Point3.h"
 #include "view/SceneTypes.h"
 
+#include <cstddef>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class DataTable;
@@ -58,13 +60,13 @@ public:
     void setView(GLWidget* v) { view = v; }
 
     // Lifecycle and draw order.
-    void addPlane(int kind, DataTable* table, std::vector<int> columns, int posX, int posY,
-                  int posZ, int rotX, int rotY);
+    void addPlane(int kind, const std::shared_ptr<const DataTable>& table, std::vector<int> columns,
+                  int posX, int posY, int posZ, int rotX, int rotY);
     // The steps of addPlane after the plane was created: data, placement, list, links, draw
     // order. `plane` must be of the kind's class (planeMap, planeBar or planePie, or derived);
     // the scene takes it over.
-    void adoptPlane(planeBase* plane, int kind, DataTable* table, std::vector<int> columns,
-                    int posX, int posY, int posZ, int rotX, int rotY);
+    void adoptPlane(planeBase* plane, int kind, const std::shared_ptr<const DataTable>& table,
+                    std::vector<int> columns, int posX, int posY, int posZ, int rotX, int rotY);
     void removePlane(int kind, int index);
     void animateToFlat(int kind, int index);
     void animateToSpatial(int kind, int index);
@@ -81,9 +83,13 @@ public:
 
     // One frame.
     void renderFrame(float dt);
+    // True when the next frame would differ from the last one even with no input: a plane is
+    // flying, the scene's move is not wound up, or a notification waits for the view.
+    bool wantsFrame() const;
 
     // Links.
-    void addLinkRecord(planeBase* plane, int kind, DataTable* table, std::vector<int> columns);
+    void addLinkRecord(planeBase* plane, int kind, const DataTable* table,
+                       std::vector<int> columns);
     void removeLinkRecord(planeBase* plane);
     void findHighlight();
     int farthestPlane() const;
@@ -93,6 +99,11 @@ public:
     void cutCorners(int i, int j);
     // Links drawn in the last frame; lets tests see the links narrow.
     int linksDrawn = 0;
+    // While a plane is dragged or flies, at most this many links are drawn between two
+    // neighbouring planes, spread evenly over the rows; all of them once every plane is still.
+    std::size_t movingLinkBudget = 1000;
+    // True while a plane is being dragged by a handle or is flying.
+    bool planeMoving() const;
 
     // Input.
     void press(float x, float y);
@@ -101,4 +112,7 @@ public:
     void release();
     void navigatePress(float x, float y, int button);
     void navigateDrag(float x, float y);
+
+    // Tells the view that the scene changed and wants a frame.
+    void changed();
 };

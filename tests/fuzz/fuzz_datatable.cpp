@@ -59,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // one table for the whole run, so every load also replaces a previous one
     static DataTable table;
     check(table.load(inputPath()), "a readable file loads");
-    check(table.rowCount == static_cast<int>(table.rows.size()), "rowCount counts the rows");
+    check(table.rowCount == table.getRowCount(), "rowCount counts the rows");
     check(!table.columnNames.empty(), "line 1 gives at least one name");
     for (int type : table.columnTypes)
         check(type >= 1 && type <= 3, "types are known codes");
-    for (size_t i = 0; i < table.rows.size(); ++i) {
-        const std::vector<DataCell>& row = table.rows[i];
+    for (int i = 0; i < table.getRowCount(); ++i) {
+        const std::vector<DataCell> row = table.getRow(i);
         check(row.size() <= table.columnTypes.size(), "no row longer than the types");
         for (size_t j = 0; j < row.size(); ++j) {
             const DataCell& cell = row[j];
@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(cell.type == 1 ? cell.value == 0.0f : cell.text.isEmpty(),
                   "a cell holds only its own member");
         }
-        const int r = static_cast<int>(i);
-        check(table.getCell(r, static_cast<int>(row.size())).type == 0, "no cell past a row");
+        check(table.getCell(i, static_cast<int>(row.size())).type == 0, "no cell past a row");
     }
     check(table.getCell(table.rowCount, 0).type == 0, "no row past the table");
     return 0;

@@ -25,7 +25,7 @@ inline std::unique_ptr<Window> makeWindow()
         return nullptr;
     GLWidget* view = window->glWidget;
     const bool running =
-        QTest::qWaitFor([view] { return view->scene != nullptr && view->frameCount > 1; }, 5000);
+        QTest::qWaitFor([view] { return view->scene != nullptr && view->frameCount > 0; }, 5000);
     if (!running)
         return nullptr;
     return window;

@@ -45,15 +45,16 @@ DataCell number(float value, int type = ColumnType::Float)
 DataTable barTable(const QList<float>& values, int valueType = ColumnType::Float)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
     table.columnTypes = {ColumnType::String, ColumnType::String, valueType};
     for (int i = 0; i < values.size(); ++i) {
         const QChar letter(static_cast<ushort>('A' + i));
-        table.rows.push_back({text(QStringLiteral("Row %1").arg(i)), text(QString(2, letter)),
-                              valueType == ColumnType::String ? text(QStringLiteral("x"))
-                                                              : number(values[i], valueType)});
+        records.push_back({text(QStringLiteral("Row %1").arg(i)), text(QString(2, letter)),
+                           valueType == ColumnType::String ? text(QStringLiteral("x"))
+                                                           : number(values[i], valueType)});
     }
-    table.rowCount = static_cast<int>(table.rows.size());
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 
@@ -61,6 +62,7 @@ DataTable barTable(const QList<float>& values, int valueType = ColumnType::Float
 DataTable pieTable(const QList<QList<float>>& rows)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     table.columnNames = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                          QStringLiteral("d")};
     table.columnTypes = {ColumnType::Float, ColumnType::Float, ColumnType::Float,
@@ -69,9 +71,9 @@ DataTable pieTable(const QList<QList<float>>& rows)
         std::vector<DataCell> row;
         for (float v : values)
             row.push_back(number(v));
-        table.rows.push_back(row);
+        records.push_back(row);
     }
-    table.rowCount = static_cast<int>(table.rows.size());
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 
@@ -144,6 +146,8 @@ private slots:
     void degenerateBars_data();
     void degenerateBars();
     void barPlaneInTheScene();
+    void highlightOverKeptChart_data();
+    void highlightOverKeptChart();
 
     void pieChart();
     void pieHighlight();
@@ -163,7 +167,8 @@ private:
     template <typename Plane> std::unique_ptr<Plane> make(DataTable table, std::vector<int> columns)
     {
         auto plane = std::make_unique<Plane>();
-        plane->attachData(std::move(columns), &table, view.get());
+        plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
+                          view.get());
         return plane;
     }
     std::unique_ptr<planeMap> makeMap(DataTable table);
@@ -282,8 +287,10 @@ void ChartPlanesTest::degenerateBars()
     QFETCH(int, type);
     DataTable table = barTable(values, type < 0 ? int(ColumnType::Float) : type);
     if (type < 0) {
-        for (auto& row : table.rows)
-            row.resize(1); // no label and no value cell
+        std::vector<std::vector<DataCell>> cut;
+        for (int r = 0; r < table.getRowCount(); ++r)
+            cut.push_back({table.getCell(r, 0)}); // no label and no value cell
+        table.setContent(table.columnNames, table.columnTypes, std::move(cut));
     }
     auto plane = make<planeBar>(table, {0, 2});
     const QImage image = drawn(*plane);
@@ -300,15 +307,52 @@ void ChartPlanesTest::degenerateBars()
     QCOMPARE(plane->highlighted, -1);
 }
 
+void ChartPlanesTest::highlightOverKeptChart_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("highlights");
+
+    // each highlight is drawn in turn over the kept chart; the last picture is compared
+    QTest::newRow("bars with gaps") << 4 << QList<int>{1};
+    QTest::newRow("highlight moved on") << 4 << QList<int>{1, 3};
+    QTest::newRow("highlight taken away") << 4 << QList<int>{2, -1};
+    QTest::newRow("touching bars, first") << 400 << QList<int>{0};
+    QTest::newRow("touching bars, inner and last") << 400 << QList<int>{217, 399};
+    QTest::newRow("bar of no height") << 7 << QList<int>{5};
+}
+
+void ChartPlanesTest::highlightOverKeptChart()
+{
+    // A highlight copies the chart drawn once without it and draws its bar again: the picture
+    // is exactly the whole chart drawn with that highlight.
+    QFETCH(int, rows);
+    QFETCH(QList<int>, highlights);
+    QList<float> values;
+    for (int i = 0; i < rows; ++i)
+        values << (i == 5 ? 0.0f : float((i * 37) % 100 + 1));
+    auto plane = make<planeBar>(barTable(values), {0, 2});
+    QImage layered;
+    for (int item : highlights) {
+        plane->highlighted = item;
+        layered = drawn(*plane);
+    }
+    QCOMPARE(plane->chartDraws, 1);
+    const QImage whole = PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
+    QVERIFY(layered == whole);
+    const int last = highlights.back();
+    if (last >= 0 && values[last] > 0.0f)
+        QVERIFY(countColour(whole, QColor(255, 255, 0)) > 0);
+}
+
 void ChartPlanesTest::barPlaneInTheScene()
 {
     // Through the scene's own add and the view's frames: the texture is drawn once.
     DataTable table = barTable({10, 20, 40, 30});
     PlaneScene* scene = view->scene;
-    scene->addPlane(PlaneKind::Bar, &table, {0, 2}, 2, 1, -8, 0, 0);
+    scene->addPlane(PlaneKind::Bar, std::make_shared<const DataTable>(table), {0, 2}, 2, 1, -8, 0,
+                    0);
     planeBar* plane = scene->barPlanes.back();
-    const quint64 frame = view->frameCount;
-    QVERIFY(QTest::qWaitFor([&] { return view->frameCount > frame + 3; }, 5000));
+    QVERIFY(TestSupport::settle(view.get()));
     view->makeCurrent();
     QCOMPARE(plane->contentDraws, 1);
 
@@ -435,13 +479,14 @@ namespace {
 DataTable regionTable(const QList<std::tuple<QString, float, float>>& regions)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("x"),
                          QStringLiteral("y")};
     table.columnTypes = {ColumnType::String, ColumnType::String, ColumnType::Float,
                          ColumnType::Float};
     for (const auto& [name, x, y] : regions)
-        table.rows.push_back({text(name), text(QStringLiteral("--")), number(x), number(y)});
-    table.rowCount = static_cast<int>(table.rows.size());
+        records.push_back({text(name), text(QStringLiteral("--")), number(x), number(y)});
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 

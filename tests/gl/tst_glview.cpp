@@ -15,7 +15,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void formatAndHints();
-    void keepsRepaintingWhileIdle();
+    void idleUntilAsked();
     void controlKeyLines();
     void otherKeysAreSwallowed();
 
@@ -48,14 +48,18 @@ void GlViewTest::formatAndHints()
     QCOMPARE(view->scene->view, view);
 }
 
-void GlViewTest::keepsRepaintingWhileIdle()
+void GlViewTest::idleUntilAsked()
 {
+    // With nothing changing the view draws nothing; a request draws one frame whose step is
+    // measured from the request, not from the frame before the still spell.
+    QVERIFY(TestSupport::settle(view));
     const quint64 before = view->frameCount;
     QTest::qWait(300);
-    QVERIFY2(view->frameCount >= before + 3,
-             qPrintable(QString::number(view->frameCount - before)));
+    QCOMPARE(view->frameCount, before);
+    view->requestFrame();
+    QVERIFY(QTest::qWaitFor([&] { return view->frameCount > before; }, 5000));
     QVERIFY(view->lastFrameTime > 0.0f);
-    QVERIFY(view->lastFrameTime < 1.0f);
+    QVERIFY(view->lastFrameTime < 0.25f);
 }
 
 void GlViewTest::controlKeyLines()

@@ -23,7 +23,10 @@ template <class Chart> class FixedPlane : public Chart
 {
 public:
     explicit FixedPlane(std::vector<Point3> givenAnchors) : anchors(std::move(givenAnchors)) {}
-    void setData(std::vector<int>, DataTable*) override { this->itemPoints = anchors; }
+    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
+    {
+        this->itemPoints = anchors;
+    }
     void drawContent() override {}
     void hitTest(float, float) override {}
 
@@ -103,7 +106,8 @@ planeBase* LinkSceneTest::add(int kind, std::vector<Point3> anchors, int x, int 
     else
         created = new FixedPlane<planePie>(std::move(anchors));
     view->makeCurrent();
-    scene->adoptPlane(created, kind, &table, {0, 1, 2}, x, 0, -15, rotX, rotY);
+    scene->adoptPlane(created, kind, std::make_shared<const DataTable>(table), {0, 1, 2}, x, 0, -15,
+                      rotX, rotY);
     return created;
 }
 

@@ -70,6 +70,7 @@ bool zoomFlat(Window& w, planeBase* p)
     const float speed = p->animationSpeed;
     p->animationSpeed = 0.0f;
     p->animateTo2D();
+    w.glWidget->requestFrame();
     const bool heard = QTest::qWaitFor([&w] { return !w.panelUnlocked; }, 5000);
     p->animationSpeed = speed;
     PlaneScene* scene = w.glWidget->scene;
@@ -480,8 +481,7 @@ void PlaneCommandsTest::lateReport()
     std::vector<int> reports;
     const auto connection = connect(w.glWidget, &GLWidget::visibleGUI, this,
                                     [&] { reports.push_back(w.glWidget->shownMode); });
-    const quint64 frame = w.glWidget->frameCount;
-    QVERIFY(QTest::qWaitFor([&] { return w.glWidget->frameCount > frame + 3; }, 5000));
+    QVERIFY(TestSupport::settle(w.glWidget));
     disconnect(connection);
 
     QVERIFY(!reports.empty());
@@ -510,6 +510,7 @@ void PlaneCommandsTest::zoomIconLocksAndUnlocks()
     QCOMPARE(w.barAnimateButton->text(), QStringLiteral("to 3D"));
 
     p->animateTo3D();
+    w.glWidget->requestFrame(); // a change made behind the view's back
     QVERIFY(QTest::qWaitFor([&w] { return w.panelUnlocked; }, 5000));
     QCOMPARE(usable(w), allUsable);
     QCOMPARE(w.barAnimateButton->text(), QStringLiteral("to 2D"));
@@ -553,6 +554,7 @@ void PlaneCommandsTest::deletingTheFlatPlaneUnlocks()
 
     // A plane before the flat one goes: the flat one is now entry 0, the panel stays locked.
     scene->barPlanes[0]->deleteRequested = true;
+    w.glWidget->requestFrame(); // a change made behind the view's back
     QVERIFY(QTest::qWaitFor([&removed] { return removed.count() == 1; }, 5000));
     QCOMPARE(entries(w.barPlaneBox),
              (QStringList{QStringLiteral("bar chart: 2"), QStringLiteral("bar chart: 3")}));
@@ -560,11 +562,13 @@ void PlaneCommandsTest::deletingTheFlatPlaneUnlocks()
 
     // A plane after it goes: still locked.
     scene->barPlanes[1]->deleteRequested = true;
+    w.glWidget->requestFrame(); // a change made behind the view's back
     QVERIFY(QTest::qWaitFor([&removed] { return removed.count() == 2; }, 5000));
     QCOMPARE(usable(w), lockedOn(PlaneKind::Bar));
 
     // The flat plane itself goes: nothing is left to send back.
     scene->barPlanes[0]->deleteRequested = true;
+    w.glWidget->requestFrame(); // a change made behind the view's back
     QVERIFY(QTest::qWaitFor([&removed] { return removed.count() == 3; }, 5000));
     QCOMPARE(w.barPlaneBox->count(), 0);
     QVERIFY(w.panelUnlocked);

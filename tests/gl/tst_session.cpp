@@ -44,11 +44,8 @@ private:
         const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
         return {int(x), int(y)};
     }
-    void waitFrames(int count)
-    {
-        const quint64 target = window->glWidget->frameCount + quint64(count);
-        QVERIFY(QTest::qWaitFor([&] { return window->glWidget->frameCount >= target; }, 10000));
-    }
+    // Lets the view draw what the last step changed and finish any move it started.
+    void waitFrames(int) { QVERIFY(TestSupport::settle(window->glWidget)); }
     void clickButton(int tab, QPushButton* button)
     {
         window->tabs->setCurrentIndex(tab);

@@ -36,7 +36,7 @@ QString describe(const DataTable& table)
     for (int t : table.columnTypes)
         types << QString::number(t);
     QStringList rows;
-    for (const std::vector<DataCell>& row : table.rows) {
+    for (const std::vector<DataCell>& row : TestSupport::rowsOf(table)) {
         QStringList cells;
         for (const DataCell& cell : row)
             if (cell.type == ColumnType::String)
@@ -181,7 +181,7 @@ void BadInputsTest::readers()
     if (file.size() > 1000000) {
         // 100 million separators: one row cut to the two typed fields.
         QCOMPARE(table.rowCount, 1);
-        QCOMPARE(table.rows[0].size(), size_t(2));
+        QCOMPARE(table.getRowLength(0), 2);
         return;
     }
     QCOMPARE(describe(table), expected);

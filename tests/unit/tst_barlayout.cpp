@@ -16,15 +16,16 @@ namespace {
 DataTable valueTable(const QList<float>& values, int valueType = ColumnType::Float)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     table.columnNames = {QStringLiteral("name"), QStringLiteral("short"), QStringLiteral("value")};
     table.columnTypes = {ColumnType::String, ColumnType::String, valueType};
     for (int i = 0; i < values.size(); ++i) {
         DataCell name{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String};
         DataCell shortName{0.0f, QStringLiteral("R%1").arg(i), ColumnType::String};
         DataCell value{values[i], {}, valueType};
-        table.rows.push_back({name, shortName, value});
+        records.push_back({name, shortName, value});
     }
-    table.rowCount = static_cast<int>(table.rows.size());
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 
@@ -179,7 +180,11 @@ void BarLayoutTest::unreadableValuesStayFinite()
     // cell: none of them may reach the drawing as a non-finite coordinate.
     DataTable table = valueTable({std::numeric_limits<float>::infinity(),
                                   std::numeric_limits<float>::quiet_NaN(), 8.0f, 1.0f});
-    table.rows[3].resize(1);
+    std::vector<std::vector<DataCell>> cells;
+    for (int r = 0; r < table.getRowCount(); ++r)
+        cells.push_back(table.getRow(r));
+    cells[3].resize(1);
+    table.setContent(table.columnNames, table.columnTypes, std::move(cells));
     const BarLayout layout = layoutFor(table);
     QCOMPARE(layout.maxValue, 8.0f);
     for (const Point3& p : layout.anchors(table, 2)) {

@@ -33,10 +33,12 @@ const QByteArray exampleFile = bytes("region;size;share\n"
 // What must hold after every load, as the first broken rule; empty when all hold.
 QString brokenInvariant(const DataTable& table)
 {
-    if (table.rowCount != static_cast<int>(table.rows.size()))
-        return QStringLiteral("rowCount %1, rows %2").arg(table.rowCount).arg(table.rows.size());
-    for (size_t i = 0; i < table.rows.size(); ++i) {
-        const std::vector<DataCell>& row = table.rows[i];
+    if (table.rowCount != table.getRowCount())
+        return QStringLiteral("rowCount %1, rows %2").arg(table.rowCount).arg(table.getRowCount());
+    for (int i = 0; i < table.getRowCount(); ++i) {
+        const std::vector<DataCell> row = table.getRow(i);
+        if (table.getCell(i, static_cast<int>(row.size())).type != 0)
+            return QStringLiteral("a cell past the end of row %1").arg(i);
         if (row.size() > table.columnTypes.size())
             return QStringLiteral("row %1 longer than the types").arg(i);
         for (size_t j = 0; j < row.size(); ++j) {
@@ -54,7 +56,7 @@ QString brokenInvariant(const DataTable& table)
 QStringList describeRows(const DataTable& table)
 {
     QStringList described;
-    for (const std::vector<DataCell>& row : table.rows) {
+    for (const std::vector<DataCell>& row : TestSupport::rowsOf(table)) {
         QStringList cells;
         for (const DataCell& cell : row) {
             if (cell.type == ColumnType::String)

@@ -117,6 +117,8 @@ private slots:
     void pieRecords();
     void pairs_data();
     void pairs();
+    void sample_data();
+    void sample();
     void fanExample();
     void fanOnBothSides();
     void sharedEnds_data();
@@ -251,6 +253,36 @@ void LinksTest::pairs()
     const LinkRecord* highlight = litItem == -1 ? nullptr : &litRecord;
     QCOMPARE(LinkRecords::pairs(recordOf(first), recordOf(second), highlight, litItem, 4),
              expected);
+}
+
+void LinksTest::sample_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<std::vector<int>>("keptRows");
+
+    QTest::newRow("fits") << 5 << 5 << std::vector<int>{0, 1, 2, 3, 4};
+    QTest::newRow("every second") << 6 << 3 << std::vector<int>{0, 2, 4};
+    // a step of 2 would keep 4 of 7; the step grows until the budget holds
+    QTest::newRow("odd count") << 7 << 3 << std::vector<int>{0, 3, 6};
+    QTest::newRow("one kept") << 9 << 1 << std::vector<int>{0};
+    QTest::newRow("no budget") << 4 << 0 << std::vector<int>{};
+    QTest::newRow("no links") << 0 << 3 << std::vector<int>{};
+}
+
+void LinksTest::sample()
+{
+    QFETCH(int, count);
+    QFETCH(int, budget);
+    QFETCH(std::vector<int>, keptRows);
+
+    std::vector<LinkPair> all;
+    for (int k = 0; k < count; ++k)
+        all.push_back({k, 100 + k});
+    std::vector<LinkPair> expected;
+    for (int k : keptRows)
+        expected.push_back({k, 100 + k});
+    QCOMPARE(LinkRecords::sample(all, static_cast<std::size_t>(budget)), expected);
 }
 
 // A map before a pie: rows 0 to 2 lead to slices of their own, rows 3 and 7 to one slice.

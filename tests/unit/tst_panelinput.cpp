@@ -76,13 +76,14 @@ namespace {
 DataTable tableOfRows(const QList<int>& rowSizes, int columns)
 {
     DataTable table;
+    std::vector<std::vector<DataCell>> records;
     for (int c = 0; c < columns; ++c) {
         table.columnNames.push_back(QStringLiteral("c%1").arg(c + 1));
         table.columnTypes.push_back(ColumnType::Float);
     }
     for (int size : rowSizes)
-        table.rows.emplace_back(static_cast<size_t>(size), DataCell{});
-    table.rowCount = static_cast<int>(table.rows.size());
+        records.emplace_back(static_cast<size_t>(size), DataCell{});
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
 

@@ -193,7 +193,7 @@ void SampleDataTest::columns()
     QSet<QString> states;
     QSet<QString> shorts;
     for (int row = 0; row < table.getRowCount(); ++row) {
-        QCOMPARE(table.rows[size_t(row)].size(), names.size());
+        QCOMPARE(size_t(table.getRowLength(row)), names.size());
         states.insert(table.getCell(row, 0).text);
         const QString abbreviation = table.getCell(row, 1).text;
         QVERIFY2(abbreviation.size() == 2 && abbreviation == abbreviation.toUpper(),

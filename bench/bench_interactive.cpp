@@ -1,0 +1,358 @@
+// What a user feels in the real window as the table grows: frames drawn while nothing moves, a
+// click that highlights a bar, a drag, the memory planes add, and how long a load stalls the
+// event loop. Every scene goes through Window and GLWidget and their event loop.
+#include "view/OpenGL.h"
+
+#include "BenchSupport.h"
+#include "Benchmark.h"
+
+#include "app/Window.h"
+#include "planes/PlaneGeometry.h"
+#include "planes/planeBar.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Runs the event loop for `ms` milliseconds.
+void spin(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Counts the frames the view has put on screen.
+struct SwapCounter
+{
+    explicit SwapCounter(GLWidget* view)
+    {
+        QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [this] { ++swaps; });
+    }
+    quint64 swaps = 0;
+};
+
+// Runs the event loop until the view has shown a frame after now; false after `limitMs`.
+bool waitForFrame(SwapCounter& counter, int limitMs = 120000)
+{
+    const quint64 target = counter.swaps + 1;
+    QElapsedTimer clock;
+    clock.start();
+    while (counter.swaps < target && clock.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return counter.swaps >= target;
+}
+
+// Runs the event loop until no frame has come for `quietMs`, at most `limitMs`.
+void settle(SwapCounter& counter, int quietMs, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    quint64 seen = counter.swaps;
+    while (clock.elapsed() < limitMs && quiet.elapsed() < quietMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (counter.swaps != seen) {
+            seen = counter.swaps;
+            quiet.restart();
+        }
+    }
+}
+
+std::unique_ptr<Window> openWindow()
+{
+    auto window = std::make_unique<Window>();
+    window->resize(1400, 800);
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    GLWidget* view = window->glWidget;
+    while ((!view->scene || view->frameCount < 1) && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!view->scene)
+        return nullptr;
+    return window;
+}
+
+void place(QLineEdit* x, QLineEdit* y, QLineEdit* z, QLineEdit* rx, QLineEdit* ry, int px, int py,
+           int pz)
+{
+    x->setText(QString::number(px));
+    y->setText(QString::number(py));
+    z->setText(QString::number(pz));
+    rx->setText(QStringLiteral("0"));
+    ry->setText(QStringLiteral("0"));
+}
+
+// A bar chart of the population, facing the camera, and a pie of two columns beside it.
+void addBarAndPie(Window& w)
+{
+    w.barTitleBox->setCurrentIndex(0);
+    w.barSourceBox->setCurrentIndex(0);
+    place(w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY, 2, 2, -6);
+    w.addBarPlane();
+    w.pieTitleBox->setCurrentIndex(0);
+    w.addPieTitle();
+    w.pieTitleBox->setCurrentIndex(1);
+    w.addPieTitle();
+    place(w.piePosX, w.piePosY, w.piePosZ, w.pieRotX, w.pieRotY, 7, 2, -9);
+    w.addPiePlane();
+}
+
+void addMap(Window& w)
+{
+    place(w.landPosX, w.landPosY, w.landPosZ, w.landRotX, w.landRotY, -3, 2, -9);
+    w.addLandPlane();
+}
+
+// Where plane units (u, v) of a plane are in the view, in logical pixels.
+QPointF onScreen(GLWidget* view, const planeBase* plane, float u, float v)
+{
+    view->makeCurrent();
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const Point3 world =
+        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
+    const double x = (m[0] * world.x / -world.z + 1.0) * 0.5 * view->viewWidth;
+    const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
+    return {x, y};
+}
+
+void sendMouse(GLWidget* view, QEvent::Type type, QPointF at, Qt::MouseButton button,
+               Qt::MouseButtons held, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, held, keys);
+    QApplication::sendEvent(view, &event);
+}
+
+void sendControl(GLWidget* view, bool down)
+{
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control,
+                    down ? Qt::ControlModifier : Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Frames drawn in two seconds after a map, a bar chart and a pie of the sample's shape settled.
+void idleFrames()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, 50))
+        return;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    GLWidget* view = window->glWidget;
+    SwapCounter counter(view);
+    window->loadFile(path);
+    addMap(*window);
+    addBarAndPie(*window);
+    settle(counter, 1000, 20000);
+    const quint64 before = counter.swaps;
+    spin(2000);
+    const quint64 frames = counter.swaps - before;
+    std::printf("frames in 2 s with three still planes: %llu\n",
+                static_cast<unsigned long long>(frames));
+    Benchmark::reportRatio("idle_frames", static_cast<double>(frames));
+}
+
+struct Timings
+{
+    double highlight = 0.0; // seconds from a click on a bar to the frame showing it
+    double dragFrame = 0.0; // median seconds per frame while the bar chart is dragged
+};
+
+// A bar chart and a pie of `rows` rows; clicks bars in turn, then drags the bar chart.
+Timings interact(int rows, int clicks, int dragSteps)
+{
+    Timings result;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, rows))
+        return result;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window)
+        return result;
+    GLWidget* view = window->glWidget;
+    SwapCounter counter(view);
+    window->loadFile(path);
+    addBarAndPie(*window);
+    waitForFrame(counter);
+    settle(counter, 300, 30000);
+    planeBar* bars = view->scene->barPlanes.front();
+
+    std::vector<double> clickTimes;
+    for (int i = 0; i < clicks; ++i) {
+        // the middle of a bar left of the centre, then one right of it: each click changes it
+        const float u = i % 2 == 0 ? 0.3f : 0.7f;
+        const QPointF at = onScreen(view, bars, u, 0.13f);
+        const int before = bars->highlighted;
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        waitForFrame(counter);
+        clickTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (bars->highlighted == before)
+            std::printf("  click %d left the highlight at %d\n", i, before);
+        settle(counter, 200, 30000);
+    }
+    result.highlight = median(clickTimes);
+
+    // a click on empty space links every row again: the drag moves all the links
+    sendMouse(view, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton);
+    waitForFrame(counter);
+    settle(counter, 300, 30000);
+    if (bars->highlighted != -1)
+        std::printf("  the bar chart kept its highlight\n");
+
+    sendControl(view, true);
+    waitForFrame(counter);
+    settle(counter, 200, 30000);
+    QPointF at = onScreen(view, bars, 0.5f, 0.5f);
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
+              Qt::ControlModifier);
+    std::vector<double> frameTimes;
+    for (int i = 0; i < dragSteps; ++i) {
+        at += QPointF(3.0, 1.0);
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        waitForFrame(counter);
+        frameTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    }
+    const int movingLinks = view->scene->linksDrawn;
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton,
+              Qt::ControlModifier);
+    sendControl(view, false);
+    settle(counter, 200, 30000);
+    result.dragFrame = median(frameTimes);
+    std::printf("%6d rows: click to highlighted frame %.3f s, drag frame %.3f s, %d links "
+                "while dragged, %d still\n",
+                rows, result.highlight, result.dragFrame, movingLinks, view->scene->linksDrawn);
+    return result;
+}
+
+void highlightAndDrag()
+{
+    const Timings small = interact(1000, 5, 9);
+    const Timings large = interact(10000, 3, 5);
+    if (small.highlight <= 0.0 || small.dragFrame <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    Benchmark::reportRatio("highlight_10k", large.highlight / small.highlight);
+    Benchmark::reportRatio("drag_10k", large.dragFrame / small.dragFrame);
+}
+
+constexpr int millionRows = 1000000;
+
+// Resident memory a map, a bar chart and a pie add to a loaded table of a million rows.
+void planeMemory()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, millionRows))
+        return;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    GLWidget* view = window->glWidget;
+    spin(200);
+    BenchSupport::trimHeap();
+    const long empty = BenchSupport::residentKiB();
+    window->loadFile(path);
+    BenchSupport::waitForLoad(*window);
+    BenchSupport::trimHeap();
+    const long loaded = BenchSupport::residentKiB();
+    {
+        // a map prints a line for every region it looks for
+        const BenchSupport::QuietOutput quiet;
+        addMap(*window);
+        addBarAndPie(*window);
+    }
+    BenchSupport::trimHeap();
+    const long planes = BenchSupport::residentKiB();
+    const double cells = static_cast<double>(millionRows) * BenchSupport::sampleColumns;
+    const double tableBytes = static_cast<double>(loaded - empty) * 1024.0;
+    std::printf("table %.1f MB resident, %.1f bytes per cell; three planes add %.1f MB (%d)\n",
+                tableBytes / 1e6, tableBytes / cells,
+                static_cast<double>(planes - loaded) * 1024.0 / 1e6, view->scene->planeCount());
+    // the planes go before a frame could draw a million bars
+    window->loadFile(QStringLiteral("/nonexistent"));
+    view->makeCurrent();
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
+        while (view->scene->plane(kind, 0))
+            view->scene->removePlane(kind, 0);
+    Benchmark::reportRatio("plane_memory", static_cast<double>(planes - loaded) /
+                                               static_cast<double>(std::max(1L, loaded - empty)));
+}
+
+// The longest gap between two turns of the event loop while a million rows load, against the
+// whole load.
+void loadStall()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, millionRows))
+        return;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    double longest = 0.0;
+    QElapsedTimer gap;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, static_cast<double>(gap.nsecsElapsed()) * 1e-9);
+        gap.restart();
+    });
+    QElapsedTimer whole;
+    whole.start();
+    gap.start();
+    ticker.start();
+    QTimer::singleShot(0, window.get(), [&] { window->loadFile(path); });
+    QApplication::processEvents();
+    BenchSupport::waitForLoad(*window);
+    const double total = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
+    ticker.stop();
+    std::printf("load through the window %.3f s, longest event-loop gap %.3f s\n", total, longest);
+    Benchmark::reportRatio("load_stall", longest / total);
+}
+
+} // namespace
+
+PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
+PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
+PLEXIMA_BENCHMARK("plane_memory", true, planeMemory);
+PLEXIMA_BENCHMARK("load_stall", true, loadStall);

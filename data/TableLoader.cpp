@@ -1,0 +1,62 @@
+#include "data/TableLoader.h"
+
+#include "data/DataTable.h"
+
+#include <QMetaObject>
+
+TableLoader::TableLoader(QObject* parent) : QObject(parent) {}
+
+TableLoader::~TableLoader()
+{
+    stopAndJoin();
+}
+
+void TableLoader::stopAndJoin()
+{
+    if (!job)
+        return;
+    job->stopped = true;
+    if (job->worker.joinable())
+        job->worker.join();
+    job.reset();
+}
+
+void TableLoader::cancel()
+{
+    stopAndJoin();
+}
+
+void TableLoader::start(const QString& path)
+{
+    stopAndJoin();
+    job = std::make_unique<Job>();
+    const quint64 number = ++jobNumber;
+    std::atomic<bool>* stopped = &job->stopped;
+    // Reports are queued to this object; one that arrives after a newer start is dropped, and
+    // none arrives after this object is gone.
+    auto report = [this, number](auto function) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, function] {
+                if (number == jobNumber && job)
+                    function();
+            },
+            Qt::QueuedConnection);
+    };
+    job->worker = std::thread([path, stopped, report, this] {
+        auto table = std::make_shared<DataTable>();
+        const bool read = table->load(path, [stopped, report, this](int percent) {
+            if (*stopped)
+                return false;
+            report([this, percent] { emit progress(percent); });
+            return true;
+        });
+        if (*stopped)
+            return;
+        report([this, table, read] {
+            // the worker has finished; it is joined before the result is handed on
+            stopAndJoin();
+            emit finished(table, read);
+        });
+    });
+}
