@@ -152,7 +152,8 @@ void Window::loadFile(const QString& path)
     for (int entry = 0; entry < pieSourceBox->count(); ++entry) {
         const int offered = pieTitleBox->findText(pieSourceBox->itemText(entry),
                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
-        pieSourceBox->setItemData(entry, offered >= 0 ? pieTitleBox->itemData(offered) : QVariant());
+        pieSourceBox->setItemData(entry,
+                                  offered >= 0 ? pieTitleBox->itemData(offered) : QVariant());
     }
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));

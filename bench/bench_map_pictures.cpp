@@ -16,11 +16,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
-#include <unistd.h>
-#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -134,14 +134,13 @@ void mapPictures()
         std::fflush(stdout);
         return mib;
     };
-    const double few = held("50 rows, 50 pictures of 64 x 64", regionRows(50, [](int i) {
-                                return QStringLiteral("R%1").arg(i);
-                            }));
+    const double few = held("50 rows, 50 pictures of 64 x 64",
+                            regionRows(50, [](int i) { return QStringLiteral("R%1").arg(i); }));
     held("200 rows naming the map picture",
          regionRows(200, [](int) { return QStringLiteral("usa"); }));
-    const double many = held("10,000 rows, 50 pictures of 64 x 64", regionRows(10000, [](int i) {
-                                 return QStringLiteral("R%1").arg(i % 50);
-                             }));
+    const double many =
+        held("10,000 rows, 50 pictures of 64 x 64",
+             regionRows(10000, [](int i) { return QStringLiteral("R%1").arg(i % 50); }));
     held("40 rows naming a 64 MiB picture",
          regionRows(40, [](int) { return QStringLiteral("bomb"); }));
     QDir::setCurrent(startFolder);

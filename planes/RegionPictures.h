@@ -26,9 +26,9 @@ public:
     // What asking for one file gave.
     struct Lookup
     {
-        int slot = -1;       // index into images(); -1 for none
-        bool first = false;  // the file was read (or refused) by this call
-        QString refusal;     // set when this call refused the picture for the budget
+        int slot = -1;      // index into images(); -1 for none
+        bool first = false; // the file was read (or refused) by this call
+        QString refusal;    // set when this call refused the picture for the budget
     };
     // The picture of `fileName` (the key rows share), read from `path` the first time.
     Lookup find(const QString& fileName, const QByteArray& path);

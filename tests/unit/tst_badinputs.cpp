@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -188,17 +188,20 @@ void BadInputsTest::readers_data()
     // keeps its table and planes and shows the reason instead.
     const QString junk = QStringLiteral("junk");
     const QByteArray noTypeLine = "warning - 1 column names but only 0 column types\n";
-    QTest::newRow("junk: empty file") << junk << QByteArray() << QStringLiteral("no column types on line 2")
-                                      << noTypeLine;
+    QTest::newRow("junk: empty file")
+        << junk << QByteArray() << QStringLiteral("no column types on line 2") << noTypeLine;
     QTest::newRow("junk: PNG picture")
         << junk << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01")
         << QStringLiteral("no column types on line 2")
         << QByteArray("warning - line 2, field 1: \"?\" is no column type (string, float or "
                       "percent)\n") +
-               noTypeLine + "warning - line 3 has more fields than column types; the extra "
-                            "fields are left out\n";
+               noTypeLine +
+               "warning - line 3 has more fields than column types; the extra "
+               "fields are left out\n";
     QTest::newRow("junk: UTF-16 text")
-        << junk << bytes("\xff\xfe" "a\0;\0b\0\n\0s\0t\0r\0i\0n\0g\0;\0f\0l\0o\0a\0t\0\n\0")
+        << junk
+        << bytes("\xff\xfe"
+                 "a\0;\0b\0\n\0s\0t\0r\0i\0n\0g\0;\0f\0l\0o\0a\0t\0\n\0")
         << QStringLiteral("no column types on line 2")
         << QByteArray("warning - line 2, field 1: \"?s?t?r?i?n?g?\" is no column type (string, "
                       "float or percent), nor is 1 more field\nwarning - 2 column names but "
@@ -254,8 +257,8 @@ void BadInputsTest::readers()
         path = fifoFolder.filePath(QStringLiteral("fifo.tga"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         std::signal(SIGPIPE, SIG_IGN);
-        feeder = std::make_unique<FifoFeeder>(QFile::encodeName(path),
-                                              tgaHeader(2, 2, 1, 32) + bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+        feeder = std::make_unique<FifoFeeder>(
+            QFile::encodeName(path), tgaHeader(2, 2, 1, 32) + bytes({1, 2, 3, 4, 5, 6, 7, 8}));
     } else {
         path = TestSupport::writeTempFile(QStringLiteral("input"), file);
     }

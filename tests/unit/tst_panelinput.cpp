@@ -154,17 +154,22 @@ void PanelInputTest::placementTyped_data()
     QTest::newRow("proposal") << position << QStringLiteral("-10") << int(QValidator::Acceptable);
     QTest::newRow("fraction, read as its whole part")
         << position << QStringLiteral("1.9") << int(QValidator::Acceptable);
-    QTest::newRow("minus a half") << rotation << QStringLiteral("-0.5") << int(QValidator::Acceptable);
-    QTest::newRow("blanks and plus") << position << QStringLiteral(" +7") << int(QValidator::Acceptable);
-    QTest::newRow("at the limit") << position << QStringLiteral("-999") << int(QValidator::Acceptable);
-    QTest::newRow("past the limit") << position << QStringLiteral("1000") << int(QValidator::Invalid);
+    QTest::newRow("minus a half") << rotation << QStringLiteral("-0.5")
+                                  << int(QValidator::Acceptable);
+    QTest::newRow("blanks and plus")
+        << position << QStringLiteral(" +7") << int(QValidator::Acceptable);
+    QTest::newRow("at the limit") << position << QStringLiteral("-999")
+                                  << int(QValidator::Acceptable);
+    QTest::newRow("past the limit")
+        << position << QStringLiteral("1000") << int(QValidator::Invalid);
     QTest::newRow("eleven digits")
         << position << QStringLiteral("99999999999") << int(QValidator::Invalid);
     QTest::newRow("past a turn") << rotation << QStringLiteral("361") << int(QValidator::Invalid);
     QTest::newRow("nan") << position << QStringLiteral("nan") << int(QValidator::Invalid);
     QTest::newRow("inf") << rotation << QStringLiteral("-inf") << int(QValidator::Invalid);
     QTest::newRow("exponent") << position << QStringLiteral("1e9") << int(QValidator::Invalid);
-    QTest::newRow("letters after digits") << position << QStringLiteral("12abc") << int(QValidator::Invalid);
+    QTest::newRow("letters after digits")
+        << position << QStringLiteral("12abc") << int(QValidator::Invalid);
     QTest::newRow("empty, being typed") << position << QString() << int(QValidator::Intermediate);
     QTest::newRow("sign alone, being typed")
         << position << QStringLiteral("-") << int(QValidator::Intermediate);
@@ -206,7 +211,8 @@ void PanelInputTest::placementRefused()
     for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
         PlaneRequest request;
         request.kind = kind;
-        request.columns = kind == PlaneKind::Map ? std::vector<int>{0, 2, 3} : std::vector<int>{0, 2};
+        request.columns =
+            kind == PlaneKind::Map ? std::vector<int>{0, 2, 3} : std::vector<int>{0, 2};
         int* fields[] = {&request.posX, &request.posY, &request.posZ, &request.rotX, &request.rotY};
         *fields[field] = value;
         const QString got = PlaneRequestCheck::refusal(request, tableOfRows({4}, 4));

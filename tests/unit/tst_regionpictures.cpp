@@ -70,14 +70,14 @@ void RegionPicturesTest::initTestCase()
         QFile file(folder.filePath(QString::fromLatin1(name)));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    QVERIFY(write("a.tga", plain(100, 100)));  // 10,000 pixels
-    QVERIFY(write("b.tga", plain(50, 50)));    // 2,500
+    QVERIFY(write("a.tga", plain(100, 100)));   // 10,000 pixels
+    QVERIFY(write("b.tga", plain(50, 50)));     // 2,500
     QVERIFY(write("big.tga", plain(200, 200))); // 40,000
     // 4 KB of file, 64 MiB of pixels
     QVERIFY(write("bomb.tga", runs(4096, 4096)));
-    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.tga"))).constData(),
-                      0600),
-             0);
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("fifo.tga"))).constData(), 0600),
+        0);
 }
 
 void RegionPicturesTest::budgetFor_data()
@@ -100,10 +100,10 @@ void RegionPicturesTest::budgetFor()
 void RegionPicturesTest::sharedAndBounded_data()
 {
     QTest::addColumn<qint64>("budget");
-    QTest::addColumn<QStringList>("rows");     // the file each row names
+    QTest::addColumn<QStringList>("rows");        // the file each row names
     QTest::addColumn<QList<int>>("pictureOfRow"); // the picture each row gets
-    QTest::addColumn<QList<int>>("widths");    // of each row's picture; 0 for none
-    QTest::addColumn<QStringList>("refused");  // files refused for the budget, in order
+    QTest::addColumn<QList<int>>("widths");       // of each row's picture; 0 for none
+    QTest::addColumn<QStringList>("refused");     // files refused for the budget, in order
     QTest::addColumn<qint64>("kept");
 
     const qint64 plenty = 1000000;
@@ -114,14 +114,14 @@ void RegionPicturesTest::sharedAndBounded_data()
         << qint64(20000) << names("a big b big") << QList<int>{0, 1, 2, 1}
         << QList<int>{100, 0, 50, 0} << names("big") << qint64(12500);
     QTest::newRow("exactly the budget fits")
-        << qint64(12500) << names("b a") << QList<int>{0, 1} << QList<int>{50, 100}
-        << QStringList() << qint64(12500);
+        << qint64(12500) << names("b a") << QList<int>{0, 1} << QList<int>{50, 100} << QStringList()
+        << qint64(12500);
     QTest::newRow("a run-length bomb is refused from its header")
         << qint64(RegionPictures::budgetFor(1024 * 768)) << names("bomb a bomb")
         << QList<int>{0, 1, 0} << QList<int>{0, 100, 0} << names("bomb") << qint64(10000);
     QTest::newRow("missing file and FIFO: no picture, no refusal, no wait")
-        << plenty << names("missing fifo missing") << QList<int>{0, 1, 0}
-        << QList<int>{0, 0, 0} << QStringList() << qint64(0);
+        << plenty << names("missing fifo missing") << QList<int>{0, 1, 0} << QList<int>{0, 0, 0}
+        << QStringList() << qint64(0);
 }
 
 void RegionPicturesTest::sharedAndBounded()
