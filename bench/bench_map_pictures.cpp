@@ -1,8 +1,8 @@
-// Map planes whose rows name the same region pictures many times: the resident memory a plane
-// holds, and the time to build it. Cases: 50 rows, one per picture; 200 rows all naming the map
-// picture itself; 10,000 rows cycling through the 50 pictures; 40 rows naming a run-length file of
-// 4 KB that decodes to 64 MiB. The closing ratio is the memory of the 10,000-row plane over that
-// of the 50-row plane; a plane that reads each picture once stays near 1.
+// Map planes whose rows name the same region pictures many times: the memory a plane holds, and the
+// time to build it. Cases: 50 rows, one per picture; 200 rows all naming the map picture itself;
+// 10,000 rows cycling through the 50 pictures; 40 rows naming a run-length file of 4 KB that
+// decodes to 64 MiB. The closing ratio is the memory of the 10,000-row plane over that of the
+// 50-row plane; a plane that reads each picture once stays near 1.
 
 #include "Benchmark.h"
 #include "GlBench.h"
@@ -19,21 +19,19 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
-long residentKiB()
+// Bytes the process has allocated and not freed, from the C library's own count: unlike the
+// resident size it does not hide a plane's memory in pages an earlier plane left behind.
+// (The driver keeps texture storage on the same heap.)
+double heapMiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 QByteArray header(int type, int width, int height)
@@ -110,9 +108,9 @@ void mapPictures()
     const QString startFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
 
-    // Resident memory the plane adds while it exists, in MiB.
+    // Memory the plane holds while it exists, in MiB.
     const auto held = [&view](const char* title, DataTable table) {
-        const long before = residentKiB();
+        const double before = heapMiB();
         const auto start = std::chrono::steady_clock::now();
         double mib = 0.0;
         {
@@ -123,7 +121,7 @@ void mapPictures()
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDOUT_FILENO);
             plane.attachData({0, 2, 3}, &table, view.get());
-            mib = double(residentKiB() - before) / 1024.0;
+            mib = heapMiB() - before;
             std::fflush(stdout);
             dup2(saved, STDOUT_FILENO);
             close(quiet);
@@ -134,6 +132,9 @@ void mapPictures()
         std::fflush(stdout);
         return mib;
     };
+    // The first plane of a context pays for the driver's own set-up: not counted.
+    held("warm-up: 50 rows, 50 pictures",
+         regionRows(50, [](int i) { return QStringLiteral("R%1").arg(i); }));
     const double few = held("50 rows, 50 pictures of 64 x 64",
                             regionRows(50, [](int i) { return QStringLiteral("R%1").arg(i); }));
     held("200 rows naming the map picture",
@@ -144,8 +145,7 @@ void mapPictures()
     held("40 rows naming a 64 MiB picture",
          regionRows(40, [](int) { return QStringLiteral("bomb"); }));
     QDir::setCurrent(startFolder);
-    // a plane of 50 small pictures may hold less than a page more than before
-    Benchmark::reportRatio("map_pictures", many / std::max(few, 0.25));
+    Benchmark::reportRatio("map_pictures", many / few);
 }
 
 } // namespace
