@@ -119,7 +119,9 @@ void planePie::drawLegend()
 void planePie::drawLegend(const PieLayout& pie)
 {
     float y = 0.01f;
-    for (int j = 0; j < static_cast<int>(columns.size()); ++j) {
+    // Lines that would start above the top edge are never seen: a pie of thousands of columns
+    // draws the two dozen that fit.
+    for (int j = 0; j < static_cast<int>(columns.size()) && y < 1.0f; ++j) {
         const QColor colour =
             static_cast<size_t>(j) < colours.size() ? colours[static_cast<size_t>(j)] : Qt::white;
         glColor3f(static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
