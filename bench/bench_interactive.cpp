@@ -183,8 +183,9 @@ void idleFrames()
 
 struct Timings
 {
-    double highlight = 0.0; // seconds from a click on a bar to the frame showing it
-    double dragFrame = 0.0; // median seconds per frame while the bar chart is dragged
+    double highlight = 0.0;  // seconds from a click on a bar to the frame showing it
+    double dragFrame = 0.0;  // median seconds per frame while the bar chart is dragged
+    double stillFrame = 0.0; // seconds for one frame of the still scene, every link drawn
 };
 
 // A bar chart and a pie of `rows` rows; clicks bars in turn, then drags the bar chart.
@@ -253,9 +254,17 @@ Timings interact(int rows, int clicks, int dragSteps)
     sendControl(view, false);
     settle(counter, 200, 30000);
     result.dragFrame = median(frameTimes);
-    std::printf("%6d rows: click to highlighted frame %.3f s, drag frame %.3f s, %d links "
-                "while dragged, %d still\n",
-                rows, result.highlight, result.dragFrame, movingLinks, view->scene->linksDrawn);
+    {
+        QElapsedTimer clock;
+        clock.start();
+        view->requestFrame();
+        waitForFrame(counter);
+        result.stillFrame = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    }
+    std::printf("%6d rows: click to highlighted frame %.3f s, drag frame %.3f s (%.1f frames/s), "
+                "%d links while dragged; still frame %.3f s, %d links\n",
+                rows, result.highlight, result.dragFrame, 1.0 / std::max(result.dragFrame, 1e-9),
+                movingLinks, result.stillFrame, view->scene->linksDrawn);
     return result;
 }
 
@@ -269,6 +278,18 @@ void highlightAndDrag()
     }
     Benchmark::reportRatio("highlight_10k", large.highlight / small.highlight);
     Benchmark::reportRatio("drag_10k", large.dragFrame / small.dragFrame);
+}
+
+// The same at 100,000 rows, against 1,000: how a drag and a click scale further.
+void frames100k()
+{
+    const Timings small = interact(1000, 3, 5);
+    const Timings large = interact(100000, 1, 3);
+    if (small.dragFrame <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    Benchmark::reportRatio("drag_100k", large.dragFrame / small.dragFrame);
 }
 
 constexpr int millionRows = 1000000;
@@ -354,5 +375,6 @@ void loadStall()
 
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
+PLEXIMA_BENCHMARK("drag_100k", true, frames100k);
 PLEXIMA_BENCHMARK("plane_memory", true, planeMemory);
 PLEXIMA_BENCHMARK("load_stall", true, loadStall);

@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "BenchSupport.h"
 
 #include "data/DataTable.h"
 
@@ -143,11 +144,13 @@ void benchLoad()
     {
         // resident memory of one table, taken while nothing else is held; this first load also
         // pays for every page of the heap it grows into, which the later ones reuse
+        BenchSupport::trimHeap();
         const long before = residentKiB();
         DataTable table;
         const auto start = std::chrono::steady_clock::now();
         table.load(path);
         const std::chrono::duration<double> first = std::chrono::steady_clock::now() - start;
+        BenchSupport::trimHeap();
         const long after = residentKiB();
         const double cells = static_cast<double>(rowsInFile) * columnsInFile;
         std::printf("first DataTable::load in the process: %.3f s\n", first.count());

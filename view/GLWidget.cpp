@@ -93,11 +93,19 @@ bool GLWidget::loadData(const QString& path)
 bool GLWidget::takeTable(std::shared_ptr<DataTable> loaded, bool read)
 {
     loadMessage = loaded ? loaded->lastMessage : QString();
-    const bool taken = read && loaded;
-    if (taken)
-        table = std::move(loaded);
+    if (!read || !loaded)
+        return false;
+    // A file that is no data file at all (no column type on line 2) must not replace the
+    // table, and so the planes, the user has built.
+    const QString reason = loaded->notDataFileReason();
+    if (!reason.isEmpty()) {
+        loadMessage = QStringLiteral("error - not a data file: ") + reason;
+        Diagnostics::out("%s\n", loadMessage.toLocal8Bit().constData());
+        return false;
+    }
+    table = std::move(loaded);
     requestFrame();
-    return taken;
+    return true;
 }
 
 QString GLWidget::lastLoadMessage() const
