@@ -170,6 +170,7 @@ void idleFrames()
     GLWidget* view = window->glWidget;
     SwapCounter counter(view);
     window->loadFile(path);
+    BenchSupport::waitForLoad(*window);
     addMap(*window);
     addBarAndPie(*window);
     settle(counter, 1000, 20000);
@@ -202,9 +203,14 @@ Timings interact(int rows, int clicks, int dragSteps)
     GLWidget* view = window->glWidget;
     SwapCounter counter(view);
     window->loadFile(path);
+    BenchSupport::waitForLoad(*window);
     addBarAndPie(*window);
     waitForFrame(counter);
     settle(counter, 300, 30000);
+    if (view->scene->barPlanes.empty()) {
+        std::printf("no bar chart at %d rows\n", rows);
+        return result;
+    }
     planeBar* bars = view->scene->barPlanes.front();
 
     std::vector<double> clickTimes;
