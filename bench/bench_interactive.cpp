@@ -356,15 +356,22 @@ void loadStall()
         std::printf("no OpenGL view\n");
         return;
     }
+    // the window's first paints are done before the clock starts
+    spin(500);
     double longest = 0.0;
+    double longestEnd = 0.0;
     QElapsedTimer gap;
+    QElapsedTimer whole;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, static_cast<double>(gap.nsecsElapsed()) * 1e-9);
+        const double turn = static_cast<double>(gap.nsecsElapsed()) * 1e-9;
+        if (turn > longest) {
+            longest = turn;
+            longestEnd = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
+        }
         gap.restart();
     });
-    QElapsedTimer whole;
     whole.start();
     gap.start();
     ticker.start();
@@ -373,7 +380,9 @@ void loadStall()
     BenchSupport::waitForLoad(*window);
     const double total = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
     ticker.stop();
-    std::printf("load through the window %.3f s, longest event-loop gap %.3f s\n", total, longest);
+    std::printf("load through the window %.3f s, longest event-loop gap %.3f s, ending %.3f s "
+                "after the start\n",
+                total, longest, longestEnd);
     Benchmark::reportRatio("load_stall", longest / total);
 }
 
