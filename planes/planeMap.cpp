@@ -67,8 +67,11 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
 {
     const auto column = [&columns](size_t i) { return i < columns.size() ? columns[i] : -1; };
 
+    // a map set beside the data file comes first
+    const QString dataFolder = table ? table->mapSetFolder : QString();
     TargaImage map;
-    map.load(ResourcePath::resolveLocal8Bit(QStringLiteral("map/usa.tga")).constData());
+    map.load(
+        ResourcePath::resolveMapPicture(QStringLiteral("map/usa.tga"), dataFolder).constData());
     mapTexture = uploadPicture(map);
     map.release();
 
@@ -80,7 +83,7 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
         if (MapLayout::isPlainFileName(name)) {
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
             Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
-            image->load(ResourcePath::resolveLocal8Bit(fileName).constData());
+            image->load(ResourcePath::resolveMapPicture(fileName, dataFolder).constData());
         } else {
             // Never turned into a path: the region keeps no picture and cannot be picked.
             Diagnostics::out("\nskip region \"%s\": not a plain file name",
