@@ -13,6 +13,8 @@ ALIASES = {
     "Fiji": "Fiji Islands",
     "Dem. Rep. Congo": "The Democratic Republic of Congo",
 }
+# country-json's coastline table mixes thousands separators into its numbers (1.424 for 1,424 km),
+# so it is left out.
 EXTRA_CODES = {"Taiwan": "TW", "Kosovo": "XK"}
 FACTS = [  # property, country-json table, its field
     ("population", "country-by-population", "population"),
@@ -20,7 +22,6 @@ FACTS = [  # property, country-json table, its field
     ("density", "country-by-population-density", "density"),
     ("life_expectancy", "country-by-life-expectancy", "expectancy"),
     ("temperature", "country-by-yearly-average-temperature", "temperature"),
-    ("coastline", "country-by-costline", "costline"),
 ]
 
 
