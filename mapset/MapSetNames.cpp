@@ -88,5 +88,35 @@ MapSetNames::Result MapSetNames::prepare(const std::vector<RegionShape>& feature
         region.name = safe;
         ++result.renamed;
     }
+
+    // The map plane opens a region's picture by its name in Latin-1, other characters as '?', so
+    // two names may still meet on one picture file; the later one gets a number.
+    const auto pictureName = [](const QString& name) {
+        return QString::fromLatin1(name.toLatin1());
+    };
+    QSet<QString> pictures;
+    QSet<QString> names;
+    for (const RegionShape& region : result.regions)
+        names.insert(region.name);
+    for (size_t i = 0; i < result.regions.size(); ++i) {
+        RegionShape& region = result.regions[i];
+        if (!pictures.contains(pictureName(region.name))) {
+            pictures.insert(pictureName(region.name));
+            continue;
+        }
+        QString unique;
+        for (int n = 2;
+             unique.isEmpty() || pictures.contains(pictureName(unique)) || names.contains(unique);
+             ++n)
+            unique = QStringLiteral("%1 (%2)").arg(region.name).arg(n);
+        result.messages << QStringLiteral("renamed region %1 \"%2\" to \"%3\": its picture's "
+                                          "name was taken")
+                               .arg(result.firstFeature[i] + 1)
+                               .arg(region.name, unique);
+        pictures.insert(pictureName(unique));
+        names.insert(unique);
+        region.name = unique;
+        ++result.renamed;
+    }
     return result;
 }

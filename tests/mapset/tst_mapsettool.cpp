@@ -384,6 +384,13 @@ private slots:
         QCOMPARE(result.regions[1].name, QStringLiteral("a_b (2)"));
         QCOMPARE(result.regions[2].name, QStringLiteral("a_b (3)"));
         QCOMPARE(result.renamed, 2);
+
+        // names that differ only outside Latin-1 would share one picture file
+        const MapSetNames::Result folded = MapSetNames::prepare(
+            {{QStringLiteral("\u0141odz"), {}}, {QStringLiteral("\u0143odz"), {}}});
+        QCOMPARE(folded.regions[0].name, QStringLiteral("\u0141odz"));
+        QCOMPARE(folded.regions[1].name, QStringLiteral("\u0143odz (2)"));
+        QCOMPARE(folded.renamed, 1);
     }
 
 private:
