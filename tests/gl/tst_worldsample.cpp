@@ -117,6 +117,32 @@ private slots:
         shoot("world-map");
     }
 
+    // A CSV file of the user's own figures, in a folder of its own, joined to the world map set
+    // named on the command line: its countries get anchors and pictures.
+    void csvJoinedByCommandLine()
+    {
+        Window& w = *window;
+        GLWidget* view = w.glWidget;
+        view->table->mapSetChoice = QDir::current().absoluteFilePath(QStringLiteral("world"));
+        const QString csv = TestSupport::writeTempFile(
+            QStringLiteral("figures.csv"), "country,visitors\nFrance,89.4\nJapan,31.9\n");
+        w.loadFile(csv);
+        QCOMPARE(view->table->getRowCount(), 2);
+        QCOMPARE(view->table->getColumnNames(),
+                 (std::vector<QString>{QStringLiteral("country"), QStringLiteral("short"),
+                                       QStringLiteral("x"), QStringLiteral("y"),
+                                       QStringLiteral("visitors")}));
+        QCOMPARE(view->table->getCell(1, 1).text, QStringLiteral("JP"));
+        QVERIFY(view->table->getCell(1, 2).value > 0.5f); // east of the map's middle
+
+        w.tabs->setCurrentIndex(1);
+        QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+        planeMap* map = view->scene->mapPlanes.back();
+        for (const TargaImage* image : map->regionImages)
+            QVERIFY(image->width > 0);
+        view->table->mapSetChoice.clear();
+    }
+
 private:
     QPoint onScreen(const planeBase* plane, float u, float v)
     {
