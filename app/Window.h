@@ -108,6 +108,8 @@ public:
     bool loadRunning() const;
     qint64 backgroundLoadBytes = 4 << 20;
     TableLoader* loader = nullptr;
+    // The file the worker thread reads.
+    QString backgroundPath;
 
 public slots:
     void setInputfile();
@@ -131,7 +133,7 @@ protected:
 
 private:
     // What follows a load on the window's thread: planes removed, choosers filled, the status.
-    void finishLoad(bool read);
+    void finishLoad(bool read, const QString& path);
     void backgroundLoadDone(std::shared_ptr<DataTable> table, bool read);
     // Advances the proposed position on each axis whose field still shows the proposal.
     void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);

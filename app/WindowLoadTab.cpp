@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
@@ -81,9 +82,10 @@ void Window::createLoadTab()
 void Window::setInputfile()
 {
     const QString path =
-        chooseFile ? chooseFile()
-                   : QFileDialog::getOpenFileName(this, tr("Choose a file to open"),
-                                                  QStringLiteral("/."), tr("text (*.txt)"));
+        chooseFile
+            ? chooseFile()
+            : QFileDialog::getOpenFileName(this, tr("Choose a file to open"), QStringLiteral("/."),
+                                           tr("Data files (*.txt *.csv)"));
     if (path.isEmpty())
         return;
     loadFile(path);
@@ -95,11 +97,12 @@ void Window::loadFile(const QString& path)
     const QFileInfo info(path);
     if (info.isFile() && info.size() >= backgroundLoadBytes) {
         statusLabel->setStatus(tr("loading %1 %").arg(0));
-        loader->start(path);
+        backgroundPath = path;
+        loader->start(path, glWidget->mapSetChoice);
         return;
     }
     loader->cancel();
-    finishLoad(glWidget->loadData(path));
+    finishLoad(glWidget->loadData(path), path);
 }
 
 bool Window::loadRunning() const
@@ -109,10 +112,10 @@ bool Window::loadRunning() const
 
 void Window::backgroundLoadDone(std::shared_ptr<DataTable> table, bool read)
 {
-    finishLoad(glWidget->takeTable(std::move(table), read));
+    finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
 }
 
-void Window::finishLoad(bool read)
+void Window::finishLoad(bool read, const QString& path)
 {
     if (!read) {
         // The table has written its line; the panel keeps everything else as it was.
@@ -181,6 +184,9 @@ void Window::finishLoad(bool read)
     }
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
+    // what a CSV file's columns were taken for
+    if (CsvReader::isCsvPath(path))
+        status += QStringLiteral(": ") + CsvReader::typeSummary(types);
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())
         status += QStringLiteral("; ") + warning;

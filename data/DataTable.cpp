@@ -1,5 +1,7 @@
 #include "data/DataTable.h"
 
+#include "data/CsvReader.h"
+#include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
 #include "view/Diagnostics.h"
 
@@ -148,6 +150,9 @@ bool DataTable::load(const QString& path, const Progress& progress)
         return false;
     }
 
+    if (CsvReader::isCsvPath(path))
+        return loadCsv(path, bytes);
+
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     // A byte order mark is no part of the first column name.
@@ -275,6 +280,7 @@ bool DataTable::load(const QString& path, const Progress& progress)
     columns = std::move(read);
     rowLengths = std::move(lengths);
     rowCount = static_cast<int>(rowsRead);
+    mapSetFolder = info.absolutePath();
     lastMessage = messages.join(QLatin1Char('\n'));
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
@@ -357,6 +363,33 @@ std::vector<DataCell> DataTable::getRow(int row) const
     for (int j = 0; j < length; ++j)
         cells.push_back(getCell(row, j));
     return cells;
+}
+
+bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
+{
+    CsvReader reader;
+    if (!reader.read(bytes)) {
+        lastMessage = reader.messages.join(QLatin1Char('\n'));
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
+        return false;
+    }
+    DataTable loaded;
+    loaded.setContent(std::move(reader.names), std::move(reader.types), std::move(reader.rows));
+    loaded.mapSetFolder = QFileInfo(path).absolutePath();
+    QStringList messages = reader.messages;
+    const std::vector<QString>& names = loaded.columnNames;
+    const bool anchored =
+        names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
+    if (!anchored && MapSetJoin::join(loaded, path, mapSetChoice, &messages))
+        messages.prepend(QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+
+    const QString choice = mapSetChoice;
+    *this = std::move(loaded);
+    mapSetChoice = choice;
+    lastMessage = messages.join(QLatin1Char('\n'));
+    for (const QString& message : std::as_const(messages))
+        Diagnostics::out("%s\n", message.toUtf8().constData());
+    return true;
 }
 
 QString DataTable::notDataFileReason() const

@@ -31,13 +31,13 @@ public:
     // Told how far a load got, in percent of the file; returns false to stop the load.
     using Progress = std::function<bool(int percent)>;
 
-    // Reads a semicolon-separated file. On failure writes one line to standard output, returns
-    // false and keeps the previous content. `progress`, when given, hears of each percent read
-    // and may stop the load; a stopped load also returns false and keeps the previous content.
+    // Reads a semicolon-separated file, or a CSV file (by its ending, types inferred). On
+    // failure writes one line to standard output, returns false and keeps the previous content.
+    // `progress`, when given, hears of each percent read and may stop the load; a stopped load
+    // also returns false and keeps the previous content.
     bool load(const QString& path, const Progress& progress = {});
 
-    // Replaces the content with these names, types and rows of cells; getCell then hands out
-    // each cell as given. lastMessage is left as it is.
+    // Replaces the content with columns and rows made elsewhere (a CSV file, a join).
     void setContent(std::vector<QString> names, std::vector<int> types,
                     std::vector<std::vector<DataCell>> rows);
 
@@ -60,6 +60,13 @@ public:
     // of the last failed one, one per line; empty when there was nothing to say.
     QString lastMessage;
 
+    // Where a map plane of this table looks for map/ first: the loaded file's folder, or the map
+    // set a CSV file was joined to.
+    QString mapSetFolder;
+    // A map set named by the user (a folder or its data file), offered to a CSV file without
+    // anchors before the map sets beside it.
+    QString mapSetChoice;
+
     std::vector<QString> columnNames;
     std::vector<int> columnTypes;
     int rowCount = 0;
@@ -78,4 +85,5 @@ private:
     std::vector<Column> columns;
     // Cells per row, kept only when some row is shorter than the table is wide.
     std::vector<std::uint32_t> rowLengths;
+    bool loadCsv(const QString& path, const QByteArray& bytes);
 };

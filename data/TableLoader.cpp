@@ -26,7 +26,7 @@ void TableLoader::cancel()
     stopAndJoin();
 }
 
-void TableLoader::start(const QString& path)
+void TableLoader::start(const QString& path, const QString& mapSetChoice)
 {
     stopAndJoin();
     job = std::make_unique<Job>();
@@ -43,8 +43,9 @@ void TableLoader::start(const QString& path)
             },
             Qt::QueuedConnection);
     };
-    job->worker = std::thread([path, stopped, report, this] {
+    job->worker = std::thread([path, mapSetChoice, stopped, report, this] {
         auto table = std::make_shared<DataTable>();
+        table->mapSetChoice = mapSetChoice;
         const bool read = table->load(path, [stopped, report, this](int percent) {
             if (*stopped)
                 return false;

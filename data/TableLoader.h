@@ -21,7 +21,8 @@ public:
     TableLoader(const TableLoader&) = delete;
     TableLoader& operator=(const TableLoader&) = delete;
 
-    void start(const QString& path);
+    // `mapSetChoice` goes to the new table before it reads (see DataTable::mapSetChoice).
+    void start(const QString& path, const QString& mapSetChoice = {});
     // Stops the load under way, if any; it will not report.
     void cancel();
     bool running() const { return job != nullptr; }

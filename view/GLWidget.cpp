@@ -86,6 +86,7 @@ void GLWidget::setContinuous(bool on)
 bool GLWidget::loadData(const QString& path)
 {
     auto loaded = std::make_shared<DataTable>();
+    loaded->mapSetChoice = mapSetChoice;
     const bool read = loaded->load(path);
     return takeTable(std::move(loaded), read);
 }

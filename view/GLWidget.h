@@ -71,6 +71,8 @@ public:
     // The loaded table, an immutable snapshot shared with the planes made from it. A load makes
     // a new one and never writes into this.
     std::shared_ptr<const DataTable> table;
+    // A map set named by the user (the command line), handed to every load.
+    QString mapSetChoice;
     PlaneScene* scene = nullptr;
     FrameTimer timer;
     bool navigating = false;
