@@ -22,8 +22,11 @@ public:
     DataTable() = default;
 
     // Reads a semicolon-separated file. On failure writes one line to standard output, returns
-    // false and keeps the previous content.
+    // false and keeps the previous content. A file larger than maxFileSize is refused unread.
     bool load(const QString& path);
+
+    // The largest file load() reads: the file is held whole while its cells are built.
+    static constexpr qint64 maxFileSize = qint64(1) << 30;
 
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).

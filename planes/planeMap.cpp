@@ -35,11 +35,6 @@ unsigned int uploadPicture(const TargaImage& image)
     return name;
 }
 
-float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 // A name as it can be shown on one line of output.
 QByteArray printable(const QString& name)
 {
@@ -72,12 +67,18 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
     mapTexture = uploadPicture(map);
     map.release();
 
-    const int rows = table ? table->getRowCount() : 0;
+    std::vector<QString> anchorNotes;
+    if (table)
+        itemPoints = MapLayout::anchors(*table, column(0), column(1), column(2), anchorNotes);
+    const int rows = static_cast<int>(itemPoints.size());
     for (int row = 0; row < rows; ++row) {
         // Non-Latin-1 characters become '?', which stays a plain file name character.
         const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
         auto* image = new TargaImage;
-        if (MapLayout::isPlainFileName(name)) {
+        if (!anchorNotes[static_cast<size_t>(row)].isEmpty()) {
+            // Nowhere to put it: the region keeps no picture, dot or link end.
+            Diagnostics::out("\n%s", printable(anchorNotes[static_cast<size_t>(row)]).constData());
+        } else if (MapLayout::isPlainFileName(name)) {
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
             Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
             image->load(ResourcePath::resolveLocal8Bit(fileName).constData());
@@ -88,8 +89,6 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
         }
         regionTextures.push_back(uploadPicture(*image));
         regionImages.push_back(image);
-        itemPoints.push_back({finiteOrZero(table->getCell(row, column(1)).value),
-                              finiteOrZero(table->getCell(row, column(2)).value), 0.0f});
     }
 }
 
@@ -161,7 +160,8 @@ void planeMap::drawContent()
     glPointSize(5.0f);
     glBegin(GL_POINTS);
     for (const Point3& p : itemPoints)
-        glVertex2f(p.x, p.y);
+        if (MapLayout::hasAnchor(p))
+            glVertex2f(p.x, p.y);
     glEnd();
     glPopAttrib();
 }

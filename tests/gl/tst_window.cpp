@@ -155,6 +155,13 @@ void WindowTest::panelKeepsItsWidth()
             QCOMPARE(w.glWidget->width(), viewBefore + 400);
         }
     }
+    // In a wide window the panel has all the width it asks for, up to the limit: not squeezed,
+    // and not left narrower than its contents.
+    QCOMPARE(w.tabs->maximumWidth(), 325);
+    const int natural = qMin(w.tabs->sizeHint().width(), 325);
+    QVERIFY2(natural >= w.tabs->minimumSizeHint().width(),
+             qPrintable(QString::number(w.tabs->minimumSizeHint().width())));
+    QCOMPARE(w.tabs->width(), natural);
 }
 
 void WindowTest::startState()
