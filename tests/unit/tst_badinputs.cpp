@@ -1,5 +1,6 @@
 // What the two readers of outside files make of bad input, case by case: loaded with which
-// content, or refused with which line. Neither may crash, hang, or lose the table it had.
+// content, or refused with which line. Neither may crash, hang, or lose the table it had. Map
+// anchors and pie slices built from what was read are checked here too.
 #include "TestSupport.h"
 
 #include "data/DataTable.h"
