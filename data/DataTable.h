@@ -28,6 +28,11 @@ public:
     // The largest file load() reads: the file is held whole while its cells are built.
     static constexpr qint64 maxFileSize = qint64(1) << 30;
 
+    // Why the loaded content is no data file at all, as one line for the user (a file without
+    // a single recognised type word: an empty file, a picture, UTF-16 text, zero bytes); empty
+    // when it is one. `load` still reads such a file; the window keeps its table instead.
+    QString notDataFileReason() const;
+
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
     DataCell getCell(int row, int column) const;
