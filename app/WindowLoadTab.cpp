@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
@@ -79,9 +80,10 @@ void Window::createLoadTab()
 void Window::setInputfile()
 {
     const QString path =
-        chooseFile ? chooseFile()
-                   : QFileDialog::getOpenFileName(this, tr("Choose a file to open"),
-                                                  QStringLiteral("/."), tr("text (*.txt)"));
+        chooseFile
+            ? chooseFile()
+            : QFileDialog::getOpenFileName(this, tr("Choose a file to open"), QStringLiteral("/."),
+                                           tr("Data files (*.txt *.csv)"));
     if (path.isEmpty())
         return;
     loadFile(path);
@@ -157,6 +159,9 @@ void Window::loadFile(const QString& path)
     }
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
+    // what a CSV file's columns were taken for
+    if (CsvReader::isCsvPath(path))
+        status += QStringLiteral(": ") + CsvReader::typeSummary(types);
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())
         status += QStringLiteral("; ") + warning;

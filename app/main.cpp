@@ -1,7 +1,9 @@
 #include "app/Window.h"
+#include "data/DataTable.h"
 #include "view/GLWidget.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QStringList>
 #include <clocale>
@@ -14,11 +16,25 @@ int main(int argc, char* argv[])
     // in the "C" locale whatever the user's is.
     std::setlocale(LC_NUMERIC, "C");
 
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption mapSetOption(
+        QStringLiteral("map-set"),
+        QApplication::translate("main", "Anchors and pictures for a CSV file without anchors."),
+        QStringLiteral("DIR"));
+    parser.addOption(mapSetOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QApplication::translate("main", "A data file to open."));
+    parser.process(app);
+
     Window window;
+    if (parser.isSet(mapSetOption))
+        window.glWidget->table->mapSetChoice =
+            QFileInfo(parser.value(mapSetOption)).absoluteFilePath();
     window.show();
     // `plexima FILE` opens FILE as if it had been chosen in the dialog.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        window.loadFile(QFileInfo(arguments.at(1)).absoluteFilePath());
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty())
+        window.loadFile(QFileInfo(files.first()).absoluteFilePath());
     return app.exec();
 }
