@@ -95,7 +95,9 @@ void Window::loadFile(const QString& path)
 {
     fileEdit->setText(path);
     const QFileInfo info(path);
-    if (info.isFile() && info.size() >= backgroundLoadBytes) {
+    // a file too large to load is refused at once, unread
+    if (info.isFile() && info.size() >= backgroundLoadBytes &&
+        info.size() <= DataTable::maxFileSize) {
         statusLabel->setStatus(tr("loading %1 %").arg(0));
         backgroundPath = path;
         loader->start(path, glWidget->mapSetChoice);

@@ -191,12 +191,13 @@ void PlaneScene::drawLinks()
         // The seam between the two halves of a chain re-rooted at the highlighted plane.
         if (seam && b == seam)
             continue;
-        const std::vector<LinkPair> pairs =
+        std::vector<LinkPair> pairs =
             moving ? LinkRecords::sample(linkPairs(a, b), movingLinkBudget) : linkPairs(a, b);
         if (pairs.empty())
             continue;
         const LinkCurves::PlaneItems& first = itemsOf(a);
         const LinkCurves::PlaneItems& second = itemsOf(b);
+        LinkCurves::dropUnplaced(first, second, pairs);
         curvePoints.clear();
         const int curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
         drawCurveStrips(curvePoints, curves);
