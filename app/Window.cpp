@@ -1,9 +1,12 @@
 #include "app/Window.h"
 
+#include "interaction/HoverTips.h"
+#include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 Window::Window()
 {
@@ -27,7 +30,17 @@ Window::Window()
     tabs->setTabPosition(QTabWidget::West);
     tabs->setMaximumWidth(325);
 
-    layout->addWidget(tabs, 0);
+    // The status line stands under the tabs, so a refusal on any tab is seen where it happened.
+    statusLabel = new StatusLabel;
+    auto* panel = new QWidget;
+    auto* panelLayout = new QVBoxLayout;
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(tabs, 1);
+    panelLayout->addWidget(statusLabel, 0);
+    panel->setLayout(panelLayout);
+    panel->setMaximumWidth(325);
+
+    layout->addWidget(panel, 0);
     layout->addWidget(glWidget, 1);
     setLayout(layout);
 
@@ -35,4 +48,8 @@ Window::Window()
 
     connect(glWidget, &GLWidget::updateGUI, this, &Window::removeItem);
     connect(glWidget, &GLWidget::visibleGUI, this, &Window::setVisibility);
+
+    hoverTips = new HoverTips(glWidget);
+    connectCommandStates();
+    createSaveShortcuts();
 }

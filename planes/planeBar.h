@@ -15,6 +15,7 @@ public:
     void setData(std::vector<int> columns, DataTable* table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
 
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);

@@ -65,6 +65,11 @@ void planeBase::createRenderTarget()
 
 void planeBase::setData(std::vector<int>, DataTable*) {}
 
+int planeBase::itemAt(float, float) const
+{
+    return -1;
+}
+
 void planeBase::attachData(std::vector<int> columns, DataTable* table, GLWidget* v)
 {
     view = v;

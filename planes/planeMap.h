@@ -18,6 +18,7 @@ public:
     void setData(std::vector<int> columns, DataTable* table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
 
     // The regions' pictures as the hit test sees them, in row order.
     std::vector<MapLayout::Picture> pictures() const;
