@@ -10,11 +10,19 @@
 
 namespace {
 
+// A float holds about seven significant digits; whole numbers are written in full, rounded to
+// those seven, so 212321000 does not come out as 212320992.
 QString number(double v)
 {
-    if (std::isfinite(v) && std::fabs(v) < 1e15 && v == std::floor(v))
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 7);
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || v != std::floor(v))
+        return QString::number(v, 'g', 7);
+    qint64 whole = static_cast<qint64>(v);
+    qint64 unit = 1;
+    for (qint64 rest = whole < 0 ? -whole : whole; rest >= 10000000; rest /= 10)
+        unit *= 10;
+    if (unit > 1)
+        whole = static_cast<qint64>(std::llround(v / static_cast<double>(unit))) * unit;
+    return QString::number(whole);
 }
 
 QString columnName(const DataTable& table, int column)
