@@ -78,6 +78,7 @@ private slots:
     void roundTrip();
     void refused_data();
     void refused();
+    void pictureWithoutHandles();
 
 private:
     QString sample;
@@ -187,6 +188,50 @@ void ViewFilesTest::refused()
     QCOMPARE(w.glWidget->table->getRowCount(), 50);
     QCOMPARE(w.fileEdit->text(), shownFile);
     QCOMPARE(w.landPlaneBox->count() + w.barPlaneBox->count() + w.piePlaneBox->count(), 3);
+}
+
+void ViewFilesTest::pictureWithoutHandles()
+{
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    buildScene(w, sample);
+    QVERIFY(settle(w));
+    const QImage still = w.glWidget->renderPicture();
+    QCOMPARE(still.size(), QSize(w.glWidget->viewPixelWidth(), w.glWidget->viewPixelHeight()));
+
+    QTemporaryDir dir;
+    QStringList startFolders;
+    QString name = QStringLiteral("shot");
+    w.chooseSaveFile = [&](const QString&, const QString&, const QString& folder) {
+        startFolders << folder;
+        return dir.filePath(name); // the suffix is added
+    };
+    const auto saved = [&] {
+        return QImage(dir.filePath(name + QStringLiteral(".png")))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+
+    // Control down shows every plane's handles; the picture is saved without them.
+    QTest::keyPress(w.glWidget, Qt::Key_Control);
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }));
+    const QImage handles = w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(handles != still);
+    w.savePictureAs();
+    QVERIFY2(saved() == still, qPrintable(w.statusLabel->text()));
+    // The handles are back for the user who still holds Control.
+    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == handles);
+    QTest::keyRelease(w.glWidget, Qt::Key_Control);
+
+    // Ctrl+S does the same, from a dialog that starts where the last one saved.
+    name = QStringLiteral("again");
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.glWidget, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saved() == still);
+    QCOMPARE(startFolders.size(), 2);
+    QCOMPARE(startFolders.at(1), QFileInfo(dir.path()).absoluteFilePath());
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)
