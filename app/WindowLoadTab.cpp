@@ -159,12 +159,22 @@ bool Window::loadFile(const QString& path)
             continue;
         if (i >= types.size())
             continue;
+        // Each entry carries its column's position: names may repeat, positions do not.
+        const int column = static_cast<int>(i);
         if (types[i] == ColumnType::Float || types[i] == ColumnType::Percent) {
-            pieTitleBox->addItem(name);
-            barSourceBox->addItem(name);
+            pieTitleBox->addItem(name, column);
+            barSourceBox->addItem(name, column);
         } else if (types[i] == ColumnType::String) {
-            barTitleBox->addItem(name);
+            barTitleBox->addItem(name, column);
         }
+    }
+    // The pie's list keeps the names chosen for an earlier file; each now stands for the first
+    // column of that name the chooser offers, or for none.
+    for (int entry = 0; entry < pieSourceBox->count(); ++entry) {
+        const int offered = pieTitleBox->findText(pieSourceBox->itemText(entry),
+                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
+        pieSourceBox->setItemData(entry,
+                                  offered >= 0 ? pieTitleBox->itemData(offered) : QVariant());
     }
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));

@@ -96,6 +96,20 @@ int typeCode(Span word)
     return 0;
 }
 
+// A field of the file as it can be quoted in one line of output: control characters shown as
+// '?', and a long field cut short.
+QString quoted(Span span)
+{
+    constexpr qsizetype longest = 32;
+    QString text = QString::fromUtf8(span.begin, span.end - span.begin);
+    if (text.size() > longest)
+        text = text.left(longest) + QStringLiteral("...");
+    for (QChar& c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('?');
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString decode(Span span)
 {
     // Invalid UTF-8 becomes replacement characters; a NUL byte stays a character.
@@ -143,10 +157,28 @@ bool DataTable::load(const QString& path)
     forEachField(lines.next(), SIZE_MAX, [&](Span field) { names.push_back(decode(field)); });
 
     std::vector<int> types;
-    forEachField(lines.next(), SIZE_MAX, [&](Span field) {
-        if (const int code = typeCode(field))
+    // A word that is no type shifts the types after it one column to the left: name the first.
+    const Span typeLine = lines.next();
+    long long field = 0;
+    long long unknown = 0;
+    QString firstUnknown;
+    forEachField(typeLine, SIZE_MAX, [&](Span word) {
+        ++field;
+        if (const int code = typeCode(word)) {
             types.push_back(code);
+        } else if (typeLine.begin != typeLine.end && unknown++ == 0) {
+            firstUnknown = QStringLiteral("warning - line 2, field %1: %2 is no column type "
+                                          "(string, float or percent)")
+                               .arg(field)
+                               .arg(quoted(word));
+        }
     });
+    if (unknown == 2)
+        firstUnknown += QStringLiteral(", nor is 1 more field");
+    else if (unknown > 2)
+        firstUnknown += QStringLiteral(", nor are %1 more fields").arg(unknown - 1);
+    if (unknown > 0)
+        messages << firstUnknown;
     if (names.size() > types.size())
         messages << QStringLiteral("warning - %1 column names but only %2 column types")
                         .arg(names.size())
@@ -159,12 +191,18 @@ bool DataTable::load(const QString& path)
     fields.reserve(types.size());
     long long lineNumber = 2;
     long long firstLongLine = 0;
+    long long firstEmptyLine = 0;
     while (!lines.atEnd()) {
         ++lineNumber;
         fields.clear();
+        const Span line = lines.next();
+        const bool empty = line.begin == line.end;
         const bool tooLong =
-            forEachField(lines.next(), types.size(), [&](Span field) { fields.push_back(field); });
-        if (tooLong && firstLongLine == 0)
+            forEachField(line, types.size(), [&](Span part) { fields.push_back(part); });
+        // An empty line is one empty field: a row without values, not one with too many.
+        if (empty && firstEmptyLine == 0)
+            firstEmptyLine = lineNumber;
+        if (tooLong && !empty && firstLongLine == 0)
             firstLongLine = lineNumber;
         std::vector<DataCell>& row = records.emplace_back(fields.size());
         for (size_t j = 0; j < fields.size(); ++j) {
@@ -176,6 +214,8 @@ bool DataTable::load(const QString& path)
                 cell.value = NumberReader::readFloat(fields[j].begin, fields[j].end);
         }
     }
+    if (firstEmptyLine != 0)
+        messages << QStringLiteral("warning - line %1 is empty").arg(firstEmptyLine);
     if (firstLongLine != 0)
         messages << QStringLiteral("warning - line %1 has more fields than column types; "
                                    "the extra fields are left out")
@@ -189,6 +229,13 @@ bool DataTable::load(const QString& path)
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
+}
+
+QString DataTable::notDataFileReason() const
+{
+    if (columnTypes.empty())
+        return QStringLiteral("no column types on line 2");
+    return {};
 }
 
 DataCell DataTable::getCell(int row, int column) const

@@ -25,6 +25,11 @@ public:
     // false and keeps the previous content.
     bool load(const QString& path);
 
+    // Why the loaded content is no data file at all, as one line for the user (a file without
+    // a single recognised type word: an empty file, a picture, UTF-16 text, zero bytes); empty
+    // when it is one. `load` still reads such a file; the window keeps its table instead.
+    QString notDataFileReason() const;
+
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
     DataCell getCell(int row, int column) const;

@@ -10,6 +10,11 @@ namespace PanelNumbers {
 // beyond the int range are clamped rather than left undefined.
 int wholeNumber(const QString& text);
 
+// How far a placement may go: a position stays within the view's depth range on every axis,
+// a rotation within one turn either way.
+constexpr int positionLimit = 999;
+constexpr int rotationLimit = 360;
+
 // A proposed coordinate as the fields show it: general format, 6 significant digits ("-2").
 QString proposal(float value);
 

@@ -11,8 +11,8 @@ namespace PlaneRequestCheck {
 
 // Why the plane of `request` cannot be built from `table`, as one line for the user; empty
 // when it can. A landscape plane needs four cells in every row; a bar chart plane its label
-// column (the one after its title column) and its value column in every row. Pie chart planes
-// and tables without rows are always accepted.
+// column (the one after its title column) and its value column in every row. Every plane needs
+// its position within PanelNumbers::positionLimit and its rotations within rotationLimit.
 QString refusal(const PlaneRequest& request, const DataTable& table);
 
 } // namespace PlaneRequestCheck

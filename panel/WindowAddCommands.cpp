@@ -30,14 +30,12 @@ void listPlane(int& counter, const QString& prefix, QComboBox* planeBox)
     planeBox->addItem(prefix + QString::number(counter));
 }
 
-// Indices of every column named `name`, in ascending order, appended to `columns`.
-void appendColumnsNamed(std::vector<int>& columns, const std::vector<QString>& names,
-                        const QString& name)
+// The column an entry of a chooser stands for, as the load put it there; -1 for none.
+int columnOf(const QComboBox* box, int entry)
 {
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name)
-            columns.push_back(static_cast<int>(i));
-    }
+    bool ok = false;
+    const int column = box->itemData(entry).toInt(&ok);
+    return ok && column >= 0 ? column : -1;
 }
 
 } // namespace
@@ -72,16 +70,16 @@ void Window::addLandPlane()
 
 void Window::addBarPlane()
 {
-    const std::vector<QString> names = glWidget->columnNames();
-    PlaneRequest request;
-    request.kind = PlaneKind::Bar;
-    appendColumnsNamed(request.columns, names, barTitleBox->currentText());
-    const size_t titleMatches = request.columns.size();
-    appendColumnsNamed(request.columns, names, barSourceBox->currentText());
-    if (titleMatches == 0 || request.columns.size() == titleMatches) {
+    // The columns the user chose, by position: a name may stand for several columns.
+    const int title = columnOf(barTitleBox, barTitleBox->currentIndex());
+    const int source = columnOf(barSourceBox, barSourceBox->currentIndex());
+    if (title < 0 || source < 0) {
         report(tr("cannot add bar chart plane: choose a title and a source column first"));
         return;
     }
+    PlaneRequest request;
+    request.kind = PlaneKind::Bar;
+    request.columns = {title, source};
 
     readPlacement(request, barPosX, barPosY, barPosZ, barRotX, barRotY);
     if (!sendRequest(request))
@@ -92,12 +90,15 @@ void Window::addBarPlane()
 
 void Window::addPiePlane()
 {
-    const std::vector<QString> names = glWidget->columnNames();
     PlaneRequest request;
     request.kind = PlaneKind::Pie;
+    // One slice per entry, for the column the entry was chosen as; entries that stand for no
+    // column of this table give none.
     for (int entry = 0; entry < pieSourceBox->count(); ++entry) {
         pieSourceBox->setCurrentIndex(entry);
-        appendColumnsNamed(request.columns, names, pieSourceBox->itemText(entry));
+        const int column = columnOf(pieSourceBox, entry);
+        if (column >= 0)
+            request.columns.push_back(column);
     }
     if (request.columns.empty()) {
         report(pieSourceBox->count() == 0

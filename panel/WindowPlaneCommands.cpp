@@ -62,7 +62,11 @@ void setKindControlsEnabled(const KindControls& c, bool enabled)
 
 void Window::addPieTitle()
 {
-    pieSourceBox->addItem(pieTitleBox->currentText());
+    // An empty chooser offers no column; an empty entry would stand for none.
+    const int chosen = pieTitleBox->currentIndex();
+    if (chosen < 0)
+        return;
+    pieSourceBox->addItem(pieTitleBox->itemText(chosen), pieTitleBox->itemData(chosen));
 }
 
 void Window::removeSelectedPieElement()

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include "panel/PanelNumbers.h"
+#include "panel/PlacementValidator.h"
 #include "view/SceneTypes.h"
 
 #include <QComboBox>
@@ -119,6 +120,11 @@ void Window::buildPlaneTab(PlaneTabWidgets w)
 
     for (QLineEdit* edit : {w.posX, w.posY, w.posZ, w.rotX, w.rotY})
         edit->setMinimumWidth(30);
+    // A number that would put the plane out of sight cannot be typed.
+    for (QLineEdit* edit : {w.posX, w.posY, w.posZ})
+        edit->setValidator(new PlacementValidator(PanelNumbers::positionLimit, edit));
+    for (QLineEdit* edit : {w.rotX, w.rotY})
+        edit->setValidator(new PlacementValidator(PanelNumbers::rotationLimit, edit));
     w.posX->setText(PanelNumbers::proposal(nextPlanePos.x));
     w.posY->setText(PanelNumbers::proposal(nextPlanePos.y));
     w.posZ->setText(PanelNumbers::proposal(nextPlanePos.z));

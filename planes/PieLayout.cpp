@@ -20,11 +20,13 @@ int truncDegrees(double degrees)
 PieLayout::PieLayout(std::vector<float> s, float t) : sums(std::move(s)), total(t)
 {
     empty = !(std::isfinite(total) && total > 0.0f);
+    starts.resize(sums.size(), 0.0f);
     ends.resize(sums.size(), 0.0f);
     if (empty)
         return;
     float running = 0.0f;
     for (size_t j = 0; j < sums.size(); ++j) {
+        starts[j] = running;
         running += angle(static_cast<int>(j));
         ends[j] = running;
     }
@@ -42,10 +44,12 @@ float PieLayout::angle(int slice) const
 
 float PieLayout::start(int slice) const
 {
-    float s = 0.0f;
-    for (int j = 0; j < slice && j < sliceCount(); ++j)
-        s += angle(j);
-    return s;
+    if (slice <= 0 || sums.empty())
+        return 0.0f;
+    // Past the last slice: the sum of all angles, as the running sum would give.
+    if (slice >= sliceCount())
+        return starts.back() + angle(sliceCount() - 1);
+    return starts[static_cast<size_t>(slice)];
 }
 
 float PieLayout::end(int slice) const

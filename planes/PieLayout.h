@@ -61,5 +61,8 @@ struct PieLayout
 
 private:
     bool empty = true;
+    // S(j) and E(j) of every slice, summed once so that each question about a slice is answered
+    // in constant time: a pie of many slices costs in proportion to its slices.
+    std::vector<float> starts;
     std::vector<float> ends;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -18,6 +21,27 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading, and nothing else. A FIFO, a device or a folder named like a
+// picture is refused without waiting: opening a FIFO for reading blocks until some writer comes,
+// so the file is opened without blocking and checked on the open descriptor itself.
+File openRegularFile(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return File();
+    struct stat info;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return File();
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return File(file);
+}
 
 // Reads at most `limit` bytes from the current position to the end of the file. The buffer
 // grows with what is really there, so a short file that claims a large picture costs little.
@@ -96,6 +120,13 @@ TargaImage::~TargaImage()
 
 bool TargaImage::load(const char* path)
 {
+    return load(path, INT64_MAX, nullptr);
+}
+
+bool TargaImage::load(const char* path, int64_t maxPixelCount, int64_t* headerPixelCount)
+{
+    if (headerPixelCount)
+        *headerPixelCount = 0;
     // Whatever happens below, a refused picture leaves every field at its initial value, so
     // size == width x height x bytes per pixel holds both ways and callers see a 0 x 0 image.
     release();
@@ -107,7 +138,7 @@ bool TargaImage::load(const char* path)
 
     if (path == nullptr)
         return false;
-    const File file(std::fopen(path, "rb"));
+    const File file = openRegularFile(path);
     if (!file)
         return false;
 
@@ -121,6 +152,11 @@ bool TargaImage::load(const char* path)
     const uint16_t headerHeight = uint16_t(header[14] | header[15] << 8);
     const unsigned depth = header[16];
     const bool topFirst = (header[17] & 32) != 0;
+
+    if (headerPixelCount)
+        *headerPixelCount = int64_t(headerWidth) * headerHeight;
+    if (int64_t(headerWidth) * headerHeight > maxPixelCount)
+        return false;
 
     const bool runLength = imageType == 10 || imageType == 11;
     if ((imageType != 2 && imageType != 3 && !runLength) || colourMapType != 0)

@@ -3,6 +3,7 @@
 #include "planes/planeMap.h"
 
 #include "data/DataTable.h"
+#include "planes/RegionPictures.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
 #include "view/Diagnostics.h"
@@ -52,15 +53,15 @@ QByteArray printable(const QString& name)
 
 } // namespace
 
+planeMap::planeMap() = default;
+
 planeMap::~planeMap()
 {
     if (mapTexture != 0)
         glDeleteTextures(1, &mapTexture);
-    for (unsigned int name : regionTextures)
+    for (unsigned int name : pictureTextures)
         if (name != 0)
             glDeleteTextures(1, &name);
-    for (TargaImage* image : regionImages)
-        delete image;
 }
 
 void planeMap::setData(std::vector<int> columns, DataTable* table)
@@ -70,24 +71,34 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
     TargaImage map;
     map.load(ResourcePath::resolveLocal8Bit(QStringLiteral("map/usa.tga")).constData());
     mapTexture = uploadPicture(map);
+    regionPictures = std::make_unique<RegionPictures>(
+        RegionPictures::budgetFor(int64_t(map.width) * map.height));
     map.release();
 
     const int rows = table ? table->getRowCount() : 0;
     for (int row = 0; row < rows; ++row) {
         // Non-Latin-1 characters become '?', which stays a plain file name character.
         const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
-        auto* image = new TargaImage;
+        int slot = -1;
         if (MapLayout::isPlainFileName(name)) {
+            // Each picture file is read, announced and uploaded once; later rows share it.
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
-            Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
-            image->load(ResourcePath::resolveLocal8Bit(fileName).constData());
+            const RegionPictures::Lookup found =
+                regionPictures->find(fileName, ResourcePath::resolveLocal8Bit(fileName));
+            slot = found.slot;
+            if (found.first) {
+                Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
+                if (!found.refusal.isEmpty())
+                    Diagnostics::out("\n%s", found.refusal.toLocal8Bit().constData());
+                pictureTextures.push_back(uploadPicture(regionPictures->image(slot)));
+            }
         } else {
             // Never turned into a path: the region keeps no picture and cannot be picked.
             Diagnostics::warn(QStringLiteral("skip region \"%1\": not a plain file name")
                                   .arg(QString::fromLocal8Bit(printable(name))));
         }
-        regionTextures.push_back(uploadPicture(*image));
-        regionImages.push_back(image);
+        regionTextures.push_back(slot >= 0 ? pictureTextures[static_cast<size_t>(slot)] : 0u);
+        regionImages.push_back(&regionPictures->image(slot));
         itemPoints.push_back({finiteOrZero(table->getCell(row, column(1)).value),
                               finiteOrZero(table->getCell(row, column(2)).value), 0.0f});
     }

@@ -3,15 +3,17 @@
 #include "planes/MapLayout.h"
 #include "planes/planeBase.h"
 
+#include <memory>
 #include <vector>
 
+class RegionPictures;
 class TargaImage;
 
 // The landscape plane: a map picture with one region per table row.
 class planeMap : public planeBase
 {
 public:
-    planeMap() = default;
+    planeMap();
     ~planeMap() override;
 
     // columns: [0] the region name (also its picture's file name), [1] the anchor's x, [2] its y.
@@ -24,6 +26,12 @@ public:
     std::vector<MapLayout::Picture> pictures() const;
 
     unsigned int mapTexture = 0;
-    std::vector<unsigned int> regionTextures; // 0 for a region without a picture
-    std::vector<TargaImage*> regionImages;    // owned; empty images for regions without a picture
+    // Per row. Rows naming the same picture share one image and one texture; a region without a
+    // picture has texture 0 and an empty image.
+    std::vector<unsigned int> regionTextures;
+    std::vector<const TargaImage*> regionImages;
+    // Owns the images, one per distinct picture file, within the plane's pixel budget.
+    std::unique_ptr<RegionPictures> regionPictures;
+    // One texture per entry of regionPictures, 0 where there is nothing to show.
+    std::vector<unsigned int> pictureTextures;
 };

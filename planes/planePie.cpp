@@ -84,7 +84,7 @@ void planePie::drawContent()
         glEnd();
     }
 
-    drawLegend();
+    drawLegend(pie);
 
     glColor3f(1.0f, 1.0f, 1.0f);
     glPointSize(5.0f);
@@ -97,19 +97,31 @@ void planePie::drawContent()
 
 QString planePie::legendText(int slice) const
 {
+    return legendText(layout(), slice);
+}
+
+QString planePie::legendText(const PieLayout& pie, int slice) const
+{
     QString name;
     if (slice >= 0 && static_cast<size_t>(slice) < columns.size()) {
         const int column = columns[static_cast<size_t>(slice)];
         if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
             name = table.columnNames[static_cast<size_t>(column)];
     }
-    return name + QStringLiteral(": ") + layout().shareText(slice) + QLatin1Char('%');
+    return name + QStringLiteral(": ") + pie.shareText(slice) + QLatin1Char('%');
 }
 
 void planePie::drawLegend()
 {
+    drawLegend(layout());
+}
+
+void planePie::drawLegend(const PieLayout& pie)
+{
     float y = 0.01f;
-    for (int j = 0; j < static_cast<int>(columns.size()); ++j) {
+    // Lines that would start above the top edge are never seen: a pie of thousands of columns
+    // draws the two dozen that fit.
+    for (int j = 0; j < static_cast<int>(columns.size()) && y < 1.0f; ++j) {
         const QColor colour =
             static_cast<size_t>(j) < colours.size() ? colours[static_cast<size_t>(j)] : Qt::white;
         glColor3f(static_cast<float>(colour.redF()), static_cast<float>(colour.greenF()),
@@ -135,7 +147,7 @@ void planePie::drawLegend()
         glPushMatrix();
         glTranslatef(0.07f, y + 0.01f, 0.0f);
         glScalef(0.025f, 1.0f / 35.0f, 0.0f);
-        font.print(legendText(j).toLatin1().constData());
+        font.print(legendText(pie, j).toLatin1().constData());
         glPopMatrix();
         y = y + 0.04f;
     }

@@ -21,10 +21,13 @@ public:
     void addColourSet(int a, int b);
     void emitSliceVertices(int steps, int startDegrees, int endDegrees);
     void drawLegend();
+    // The legend of an already built layout: the layout is made once per redraw, never per line.
+    void drawLegend(const PieLayout& pie);
 
     PieLayout layout() const { return PieLayout(sums, total); }
     // The legend line of a slice: column name, ": ", share, "%".
     QString legendText(int slice) const;
+    QString legendText(const PieLayout& pie, int slice) const;
 
     DataTable table;
     std::vector<int> columns;

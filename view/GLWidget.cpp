@@ -72,7 +72,21 @@ int GLWidget::viewPixelHeight() const
 
 bool GLWidget::loadData(const QString& path)
 {
-    return table->load(QString(path));
+    // Read into a table of its own first: a file that is no data file at all (no column type
+    // on line 2) must not replace the table, and so the planes, the user has built.
+    DataTable loaded;
+    if (!loaded.load(path)) {
+        table->lastMessage = loaded.lastMessage;
+        return false;
+    }
+    const QString reason = loaded.notDataFileReason();
+    if (!reason.isEmpty()) {
+        table->lastMessage = QStringLiteral("error - not a data file: ") + reason;
+        Diagnostics::out("%s\n", table->lastMessage.toLocal8Bit().constData());
+        return false;
+    }
+    *table = std::move(loaded);
+    return true;
 }
 
 QString GLWidget::lastLoadMessage() const

@@ -154,6 +154,8 @@ private slots:
     void mapRegions();
     void mapOverlayFollowsThePick();
     void mapWithoutRows();
+    void mapPicturesShared_data();
+    void mapPicturesShared();
 
 private:
     QImage drawn(planeBase& plane)
@@ -514,6 +516,58 @@ void ChartPlanesTest::mapOverlayFollowsThePick()
     image = drawn(*plane);
     QVERIFY(near(image.pixelColor(463, 767 - 360), blue));
     QVERIFY(near(at(image, 0.2f + 3.0f / 1024, 0.2f - 3.0f / 768), green));
+}
+
+void ChartPlanesTest::mapPicturesShared_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("refused");
+    // 3 MiB of pixels each time it is read, 6 with its texture.
+    QTest::newRow("the map's size, named by 60 rows") << QStringLiteral("Big") << 60 << false;
+    // 4 KB of file, 64 MiB of pixels: past the budget of four maps, refused from its header.
+    QTest::newRow("a run-length bomb, named by 3 rows") << QStringLiteral("Bomb") << 3 << true;
+}
+
+// Rows naming one picture share one reading of it; the plane holds what one reading holds.
+void ChartPlanesTest::mapPicturesShared()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, rows);
+    QFETCH(bool, refused);
+    const QString map = mapFolder.filePath(QStringLiteral("map/"));
+    if (!QFile::exists(map + QStringLiteral("Big.tga"))) {
+        QVERIFY(writeFile(map + QStringLiteral("Big.tga"),
+                          tga(1024, 768, 32, [](int, int) { return QColor(9, 9, 9, 255); })));
+        QByteArray bomb = tga(1, 1, 32, [](int, int) { return QColor(); }).left(18);
+        bomb[2] = 10;
+        bomb[12] = 0;
+        bomb[13] = 16; // 4096
+        bomb[14] = 0;
+        bomb[15] = 16;
+        for (int i = 0; i < 4096 * 4096 / 128; ++i)
+            bomb.append("\xFF\x01\x02\x03\xFF", 5);
+        QVERIFY(writeFile(map + QStringLiteral("Bomb.tga"), bomb));
+    }
+
+    QList<std::tuple<QString, float, float>> regions{{QStringLiteral("Alpha"), 0.5f, 0.5f}};
+    for (int i = 0; i < rows; ++i)
+        regions.append({picture, 0.1f + 0.01f * float(i), 0.5f});
+    const long before = TestSupport::residentKilobytes();
+    auto plane = makeMap(regionTable(regions));
+    const long grown = TestSupport::residentKilobytes() - before;
+
+    const QByteArray file = "map/" + picture.toLatin1() + ".tga";
+    QCOMPARE(lastOutput.count("\nload " + file), 1);
+    QCOMPARE(lastOutput.count("\nregion picture " + file + " left out"), refused ? 1 : 0);
+    QVERIFY(plane->regionTextures[0] != 0); // the rest of the map still shows
+    for (int i = 2; i <= rows; ++i) {
+        QCOMPARE(plane->regionImages[size_t(i)], plane->regionImages[1]);
+        QCOMPARE(plane->regionTextures[size_t(i)], plane->regionTextures[1]);
+    }
+    QCOMPARE(plane->regionImages[1]->pixels == nullptr, refused);
+    QCOMPARE(plane->regionTextures[1] == 0, refused);
+    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(grown)));
 }
 
 void ChartPlanesTest::mapWithoutRows()

@@ -140,7 +140,8 @@ private slots:
     void landscapeWithoutData();
     void numbersAreNotReused();
     void touchedAxisKeepsItsProposal();
-    void barColumnsByName();
+    void columnsByPosition_data();
+    void columnsByPosition();
     void pieColumnList_data();
     void pieColumnList();
     void pieListButtons();
@@ -253,16 +254,77 @@ void PlaneCommandsTest::touchedAxisKeepsItsProposal()
     QCOMPARE(w.barPosX->text(), QStringLiteral("0"));
 }
 
-void PlaneCommandsTest::barColumnsByName()
+void PlaneCommandsTest::columnsByPosition_data()
 {
-    Window& w = *window;
-    load(w, "a;b;a\nstring;float;float\nA;1;2\nB;3;4\n");
-    addBar(w, QStringLiteral("a"), QStringLiteral("b"));
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("picks");  // bar: title and source entries; pie: entries sent ">>"
+    QTest::addColumn<QByteArray>("reload"); // a file loaded before adding; empty for none
+    QTest::addColumn<QList<int>>("columns"); // as the plane keeps them; empty: no plane
 
-    QCOMPARE(entries(w.barPlaneBox), QStringList{QStringLiteral("bar chart: 1")});
-    QCOMPARE(w.glWidget->scene->barPlanes.size(), size_t(1));
-    // Sent 0, 2, 1; the plane takes its labels from the column after entry 0.
-    QCOMPARE(w.glWidget->scene->barPlanes.front()->columns, (std::vector<int>{1, 2, 1}));
+    // The choosers offer state (0), state (1); v (4), v (5).
+    const QByteArray twice = "state;state;x;y;v;v\n"
+                             "string;string;float;float;float;float\n"
+                             "Alabama;AL;0.1;0.2;3;30\n"
+                             "Alaska;AK;0.3;0.4;5;50\n";
+    const int bar = PlaneKind::Bar;
+    const int pie = PlaneKind::Pie;
+    // A bar chart labels its bars from the column after its title column.
+    QTest::newRow("bar: first title, second source")
+        << twice << bar << QList<int>{0, 1} << QByteArray() << QList<int>{1, 5};
+    QTest::newRow("bar: second title, first source")
+        << twice << bar << QList<int>{1, 0} << QByteArray() << QList<int>{2, 4};
+    QTest::newRow("bar: a title name that also names a number column")
+        << QByteArray("a;b;a\nstring;float;float\nA;1;2\nB;3;4\n") << bar << QList<int>{0, 1}
+        << QByteArray() << QList<int>{1, 2};
+    QTest::newRow("pie: one press of a repeated name is one slice")
+        << twice << pie << QList<int>{1} << QByteArray() << QList<int>{5};
+    QTest::newRow("pie: both columns of the name")
+        << twice << pie << QList<int>{1, 0} << QByteArray() << QList<int>{5, 4};
+    QTest::newRow("pie: a list kept over a load follows its names")
+        << twice << pie << QList<int>{1} << QByteArray("w;v\nfloat;float\n1;2\n") << QList<int>{1};
+    QTest::newRow("pie: a name the new file lacks gives no slice")
+        << twice << pie << QList<int>{1} << QByteArray("w\nfloat\n1\n") << QList<int>{};
+}
+
+void PlaneCommandsTest::columnsByPosition()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, kind);
+    QFETCH(QList<int>, picks);
+    QFETCH(QByteArray, reload);
+    QFETCH(QList<int>, columns);
+    Window& w = *window;
+    load(w, file);
+
+    if (kind == PlaneKind::Bar) {
+        w.barTitleBox->setCurrentIndex(picks[0]);
+        w.barSourceBox->setCurrentIndex(picks[1]);
+    } else {
+        w.tabs->setCurrentIndex(3);
+        for (int entry : picks) {
+            w.pieTitleBox->setCurrentIndex(entry);
+            QTest::mouseClick(pieListButton(w, ">>"), Qt::LeftButton);
+        }
+    }
+    if (!reload.isEmpty())
+        load(w, reload);
+    click(w, kind, kind == PlaneKind::Bar ? w.barAddButton : w.pieAddButton);
+
+    const std::vector<int> expected(columns.begin(), columns.end());
+    PlaneScene* scene = w.glWidget->scene;
+    if (kind == PlaneKind::Bar) {
+        QCOMPARE(scene->barPlanes.size(), size_t(1));
+        QCOMPARE(scene->barPlanes.front()->columns, expected);
+        // Numbers to draw: the value column is one of the chosen number columns.
+        QVERIFY(scene->barPlanes.front()->maxValue > 0.0f);
+    } else if (expected.empty()) {
+        QCOMPARE(scene->piePlanes.size(), size_t(0));
+        QCOMPARE(w.pieSourceBox->count(), picks.size());
+    } else {
+        QCOMPARE(scene->piePlanes.size(), size_t(1));
+        QCOMPARE(scene->piePlanes.front()->columns, expected);
+    }
 }
 
 void PlaneCommandsTest::pieColumnList_data()
@@ -271,8 +333,9 @@ void PlaneCommandsTest::pieColumnList_data()
     QTest::addColumn<QList<int>>("sent"); // empty: nothing is added
     QTest::newRow("repeated entry")
         << QStringList{QStringLiteral("share"), QStringLiteral("share")} << QList<int>{2, 2};
+    // The chooser's first "size" stands for column 1 only, not for every column of that name.
     QTest::newRow("repeated table name, list order")
-        << QStringList{QStringLiteral("share"), QStringLiteral("size")} << QList<int>{2, 1, 3};
+        << QStringList{QStringLiteral("share"), QStringLiteral("size")} << QList<int>{2, 1};
     QTest::newRow("unknown names skipped")
         << QStringList{QStringLiteral("ghost"), QStringLiteral("share"), QStringLiteral("Share")}
         << QList<int>{2};
@@ -327,9 +390,7 @@ void PlaneCommandsTest::pieListButtons()
 
     QTest::mouseClick(remove, Qt::LeftButton); // empty list: nothing
     QCOMPARE(w.pieSourceBox->count(), 0);
-    QTest::mouseClick(add, Qt::LeftButton); // empty chooser: an empty entry
-    QCOMPARE(entries(w.pieSourceBox), QStringList{QString()});
-    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton); // empty chooser: nothing to add
     QCOMPARE(w.pieSourceBox->count(), 0);
 
     load(w, PanelFixture::regions);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "data/DataTable.h"
 #include "panel/StatusLabel.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
@@ -92,6 +93,9 @@ private slots:
     void choosers();
     void secondLoadClearsPlanes();
     void failedLoadChangesOnlyTheFileField();
+    void junkFileKeepsTheWork_data();
+    void junkFileKeepsTheWork();
+    void placementFieldsRefuseWhatTheyCannotShow();
     void cancelledDialogChangesNothing();
     void statusAfterLoad();
     void loadFileAsFromTheDialog();
@@ -282,6 +286,75 @@ void WindowTest::failedLoadChangesOnlyTheFileField()
     w.tabs->setCurrentIndex(1);
     QTest::mouseClick(w.landAddButton, Qt::LeftButton);
     QCOMPARE(w.landPlaneBox->itemText(1), QStringLiteral("map: 2"));
+}
+
+void WindowTest::junkFileKeepsTheWork_data()
+{
+    QTest::addColumn<QByteArray>("junk");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    QTest::newRow("UTF-16 text") << QByteArray(
+        "\xff\xfe"
+        "r\0;\0s\0\n\0s\0t\0r\0i\0n\0g\0;\0f\0l\0o\0a\0t\0\n\0",
+        36);
+    QTest::newRow("a megabyte of NUL bytes") << QByteArray(1 << 20, '\0');
+    QTest::newRow("names without a types line") << QByteArray("region;size\n");
+}
+
+// A file that is no data file at all must not take the place of the table the user works on.
+void WindowTest::junkFileKeepsTheWork()
+{
+    QFETCH(QByteArray, junk);
+    Window& w = *window;
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("good.txt"), PanelFixture::regions));
+    w.tabs->setCurrentIndex(1);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    w.tabs->setCurrentIndex(2);
+    QTest::mouseClick(w.barAddButton, Qt::LeftButton);
+    QCOMPARE(w.glWidget->scene->planeCount(), 2);
+    const QStringList proposals = positionTexts(w);
+    const QStringList sources = entries(w.barSourceBox);
+
+    const QString path = TestSupport::writeTempFile(QStringLiteral("junk.txt"), junk);
+    const QByteArray out = TestSupport::captureStdout([&] { chooseInDialog(w, path); });
+
+    QCOMPARE(w.fileEdit->text(), path);
+    QVERIFY2(out.endsWith("error - not a data file: no column types on line 2\n"), out.constData());
+    QVERIFY2(w.statusLabel->toolTip().contains(QLatin1String("no column types on line 2")),
+             qPrintable(w.statusLabel->toolTip()));
+    QCOMPARE(w.glWidget->scene->planeCount(), 2);
+    QCOMPARE(w.landPlaneBox->count() + w.barPlaneBox->count(), 2);
+    QCOMPARE(positionTexts(w), proposals);
+    QCOMPARE(entries(w.barSourceBox), sources);
+    QCOMPARE(w.glWidget->table->getRowCount(), 2);
+    QCOMPARE(w.glWidget->columnNames().front(), QStringLiteral("region"));
+}
+
+void WindowTest::placementFieldsRefuseWhatTheyCannotShow()
+{
+    Window& w = *window;
+    w.tabs->setCurrentIndex(1);
+    struct Typed
+    {
+        QLineEdit* edit;
+        const char* keys;
+        const char* kept;
+    };
+    // Keys that would make a number the view cannot show are not taken.
+    for (const Typed& t : {Typed{w.landPosZ, "99999999999", "999"}, Typed{w.landPosX, "nan", ""},
+                           Typed{w.landRotY, "-1.9", "-1.9"}, Typed{w.landRotX, "720", "72"}}) {
+        t.edit->clear();
+        QTest::keyClicks(t.edit, QString::fromLatin1(t.keys));
+        QCOMPARE(t.edit->text(), QString::fromLatin1(t.kept));
+    }
+    // Text put there other than by typing is refused when the plane is asked for.
+    w.landPosZ->setText(QStringLiteral("99999999999"));
+    const QByteArray out =
+        TestSupport::captureStdout([&] { QTest::mouseClick(w.landAddButton, Qt::LeftButton); });
+    QVERIFY2(out.contains("position z must lie between -999 and 999"), out.constData());
+    QCOMPARE(w.glWidget->scene->planeCount(), 0);
+    QCOMPARE(w.landPlaneBox->count(), 0);
 }
 
 void WindowTest::cancelledDialogChangesNothing()

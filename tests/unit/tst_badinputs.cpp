@@ -9,7 +9,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +78,39 @@ QByteArray tgaHeader(int type, int width, int height, int depth)
 
 const QByteArray goodTable = bytes("a;b\nstring;float\nkept;1\n");
 const QByteArray hugeLine = QByteArrayLiteral("<a 100 MB line>");
+const QByteArray fifo = QByteArrayLiteral("<a FIFO fed a good picture>");
+
+// Feeds `bytes` into the FIFO at `path` as soon as some reader has it open, then stops; a reader
+// that refuses the FIFO without waiting leaves nothing to feed. The writer never blocks.
+class FifoFeeder
+{
+public:
+    FifoFeeder(const QByteArray& path, const QByteArray& bytes)
+        : thread([this, path, bytes] {
+              while (!done) {
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      // the reader may have gone again: a broken pipe is ignored
+                      [[maybe_unused]] const ssize_t written =
+                          ::write(fd, bytes.constData(), size_t(bytes.size()));
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    ~FifoFeeder()
+    {
+        done = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
 
 } // namespace
 
@@ -99,12 +140,28 @@ void BadInputsTest::readers_data()
                            << QByteArray("warning - 1 column names but only 0 column types\n");
     QTest::newRow("one line") << data << bytes("a;b") << QStringLiteral("a,b||") << noTypes;
     QTest::newRow("types line missing")
-        << data << bytes("a;b\nx;1\n") << QStringLiteral("a,b||") << noTypes;
+        << data << bytes("a;b\nx;1\n") << QStringLiteral("a,b||")
+        << "warning - line 2, field 1: \"x\" is no column type (string, float or percent), nor "
+           "is 1 more field\n" +
+               noTypes;
+    // The misspelt word is named with its place: the types after it have moved one column left.
     QTest::newRow("type misspelt")
         << data << bytes("a;b;c\nstring;flaot;float\nx;1;2\n") << QStringLiteral("a,b,c|1,2|x,1")
-        << QByteArray("warning - 3 column names but only 2 column "
+        << QByteArray("warning - line 2, field 2: \"flaot\" is no column type (string, float or "
+                      "percent)\nwarning - 3 column names but only 2 column "
                       "types\nwarning - line 3 has more fields than "
                       "column types; the extra fields are left out\n");
+    QTest::newRow("type words of control bytes, quoted safely")
+        << data << bytes("a;b\nstring;\x1b[2J\x7f;float;;\n") << QStringLiteral("a,b|1,2|")
+        << QByteArray("warning - line 2, field 2: \"?[2J?\" is no column type (string, float or "
+                      "percent), nor are 2 more fields\n");
+    QTest::newRow("empty data line")
+        << data << bytes("a;b\nstring;float\nx;1\n\ny;2\n") << QStringLiteral("a,b|1,2|x,1//y,2")
+        << QByteArray("warning - line 4 is empty\n");
+    QTest::newRow("empty data line without types")
+        << data << bytes("a\n\n\n") << QStringLiteral("a||")
+        << QByteArray("warning - 1 column names but only 0 column types\nwarning - line 3 is "
+                      "empty\n");
     QTest::newRow("more fields than types")
         << data << bytes("a;b\nstring;float\nx;1;extra\ny;2\n") << QStringLiteral("a,b|1,2|x,1/y,2")
         << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
@@ -126,6 +183,34 @@ void BadInputsTest::readers_data()
         << data << hugeLine << QString()
         << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
                       "left out\n");
+
+    // Files that load as the format says (no types at all) but are no data files: the window
+    // keeps its table and planes and shows the reason instead.
+    const QString junk = QStringLiteral("junk");
+    const QByteArray noTypeLine = "warning - 1 column names but only 0 column types\n";
+    QTest::newRow("junk: empty file")
+        << junk << QByteArray() << QStringLiteral("no column types on line 2") << noTypeLine;
+    QTest::newRow("junk: PNG picture")
+        << junk << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01")
+        << QStringLiteral("no column types on line 2")
+        << QByteArray("warning - line 2, field 1: \"?\" is no column type (string, float or "
+                      "percent)\n") +
+               noTypeLine +
+               "warning - line 3 has more fields than column types; the extra "
+               "fields are left out\n";
+    QTest::newRow("junk: UTF-16 text")
+        << junk
+        << bytes("\xff\xfe"
+                 "a\0;\0b\0\n\0s\0t\0r\0i\0n\0g\0;\0f\0l\0o\0a\0t\0\n\0")
+        << QStringLiteral("no column types on line 2")
+        << QByteArray("warning - line 2, field 1: \"?s?t?r?i?n?g?\" is no column type (string, "
+                      "float or percent), nor is 1 more field\nwarning - 2 column names but "
+                      "only 0 column types\nwarning - line 3 has more fields than column types; "
+                      "the extra fields are left out\n");
+    QTest::newRow("junk: a megabyte of NUL bytes")
+        << junk << QByteArray(1 << 20, '\0') << QStringLiteral("no column types on line 2")
+        << noTypeLine;
+    QTest::newRow("junk: a real table is none") << junk << goodTable << QString() << nothing;
 
     // Pictures.
     const QByteArray pixels2x1 = bytes({1, 2, 3, 4, 5, 6, 7, 8});
@@ -149,6 +234,9 @@ void BadInputsTest::readers_data()
     QTest::newRow("tga: raw packet longer than the picture")
         << tga << tgaHeader(10, 2, 1, 32) + bytes({127}) + pixels2x1 + pixels2x1
         << QStringLiteral("refused") << nothing;
+    // Opening a FIFO for reading waits for a writer: the reader must refuse it at once. Were it
+    // to wait, the feeder would hand it a good picture and the row would see it loaded.
+    QTest::newRow("tga: FIFO") << tga << fifo << QStringLiteral("refused") << nothing;
 }
 
 void BadInputsTest::readers()
@@ -162,7 +250,18 @@ void BadInputsTest::readers()
         file = QByteArrayLiteral("a;b\nstring;string\n");
         file.append(100 * 1024 * 1024, ';');
     }
-    const QString path = TestSupport::writeTempFile(QStringLiteral("input"), file);
+    QString path;
+    std::unique_ptr<FifoFeeder> feeder;
+    QTemporaryDir fifoFolder;
+    if (file == fifo) {
+        path = fifoFolder.filePath(QStringLiteral("fifo.tga"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        std::signal(SIGPIPE, SIG_IGN);
+        feeder = std::make_unique<FifoFeeder>(
+            QFile::encodeName(path), tgaHeader(2, 2, 1, 32) + bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+    } else {
+        path = TestSupport::writeTempFile(QStringLiteral("input"), file);
+    }
 
     if (reader == QLatin1String("tga")) {
         TargaImage image;
@@ -178,6 +277,10 @@ void BadInputsTest::readers()
     const QByteArray output = TestSupport::captureStdout([&] { loaded = table.load(path); });
     QVERIFY(loaded);
     QCOMPARE(output, said);
+    if (reader == QLatin1String("junk")) {
+        QCOMPARE(table.notDataFileReason(), expected);
+        return;
+    }
     if (file.size() > 1000000) {
         // 100 million separators: one row cut to the two typed fields.
         QCOMPARE(table.rowCount, 1);

@@ -343,9 +343,12 @@ void DataTableTest::warnings_data()
     QTest::newRow("names outnumber types")
         << bytes("a;b;c\nstring;float\nx;1\n")
         << QStringList{QStringLiteral("warning - 3 column names but only 2 column types")};
-    QTest::newRow("both")
+    QTest::newRow("every kind")
         << bytes("a;b;c\nstring;flot;float\n\nx;1\ny;1;2\n")
-        << QStringList{QStringLiteral("warning - 3 column names but only 2 column types"),
+        << QStringList{QStringLiteral("warning - line 2, field 2: \"flot\" is no column type "
+                                      "(string, float or percent)"),
+                       QStringLiteral("warning - 3 column names but only 2 column types"),
+                       QStringLiteral("warning - line 3 is empty"),
                        QStringLiteral("warning - line 5 has more fields than column types; the "
                                       "extra fields are left out")};
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
+#include "panel/PlacementValidator.h"
 #include "panel/PlaneRequestCheck.h"
 #include "view/PlaneRequest.h"
 #include "view/SceneTypes.h"
@@ -22,6 +23,10 @@ private slots:
     void proposal();
     void refusal_data();
     void refusal();
+    void placementTyped_data();
+    void placementTyped();
+    void placementRefused_data();
+    void placementRefused();
 };
 
 void PanelInputTest::wholeNumber_data()
@@ -135,6 +140,88 @@ void PanelInputTest::refusal()
     } else {
         QVERIFY2(got.contains(reason), qPrintable(got));
         QVERIFY(!got.contains(QLatin1Char('\n')));
+    }
+}
+
+void PanelInputTest::placementTyped_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+
+    const int position = PanelNumbers::positionLimit;
+    const int rotation = PanelNumbers::rotationLimit;
+    QTest::newRow("proposal") << position << QStringLiteral("-10") << int(QValidator::Acceptable);
+    QTest::newRow("fraction, read as its whole part")
+        << position << QStringLiteral("1.9") << int(QValidator::Acceptable);
+    QTest::newRow("minus a half") << rotation << QStringLiteral("-0.5")
+                                  << int(QValidator::Acceptable);
+    QTest::newRow("blanks and plus")
+        << position << QStringLiteral(" +7") << int(QValidator::Acceptable);
+    QTest::newRow("at the limit") << position << QStringLiteral("-999")
+                                  << int(QValidator::Acceptable);
+    QTest::newRow("past the limit")
+        << position << QStringLiteral("1000") << int(QValidator::Invalid);
+    QTest::newRow("eleven digits")
+        << position << QStringLiteral("99999999999") << int(QValidator::Invalid);
+    QTest::newRow("past a turn") << rotation << QStringLiteral("361") << int(QValidator::Invalid);
+    QTest::newRow("nan") << position << QStringLiteral("nan") << int(QValidator::Invalid);
+    QTest::newRow("inf") << rotation << QStringLiteral("-inf") << int(QValidator::Invalid);
+    QTest::newRow("exponent") << position << QStringLiteral("1e9") << int(QValidator::Invalid);
+    QTest::newRow("letters after digits")
+        << position << QStringLiteral("12abc") << int(QValidator::Invalid);
+    QTest::newRow("empty, being typed") << position << QString() << int(QValidator::Intermediate);
+    QTest::newRow("sign alone, being typed")
+        << position << QStringLiteral("-") << int(QValidator::Intermediate);
+}
+
+void PanelInputTest::placementTyped()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    PlacementValidator validator(limit, nullptr);
+    int position = int(text.size());
+    QCOMPARE(int(validator.validate(text, position)), state);
+}
+
+void PanelInputTest::placementRefused_data()
+{
+    QTest::addColumn<int>("field"); // 0 to 4: position x, y, z, rotation x, y
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("reason"); // a part of the line, empty when accepted
+
+    QTest::newRow("position within") << 2 << -999 << QString();
+    QTest::newRow("rotation within") << 4 << 360 << QString();
+    QTest::newRow("position beyond the view's depth")
+        << 2 << 1000 << QStringLiteral("position z must lie between -999 and 999");
+    QTest::newRow("field text past the int range")
+        << 0 << INT_MAX << QStringLiteral("position x must lie between -999 and 999");
+    QTest::newRow("rotation past a turn")
+        << 3 << -361 << QStringLiteral("rotation x must lie between -360 and 360");
+}
+
+void PanelInputTest::placementRefused()
+{
+    QFETCH(int, field);
+    QFETCH(int, value);
+    QFETCH(QString, reason);
+
+    // A request every plane kind could otherwise be built from.
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+        PlaneRequest request;
+        request.kind = kind;
+        request.columns =
+            kind == PlaneKind::Map ? std::vector<int>{0, 2, 3} : std::vector<int>{0, 2};
+        int* fields[] = {&request.posX, &request.posY, &request.posZ, &request.rotX, &request.rotY};
+        *fields[field] = value;
+        const QString got = PlaneRequestCheck::refusal(request, tableOfRows({4}, 4));
+        if (reason.isEmpty()) {
+            QCOMPARE(got, QString());
+        } else {
+            QVERIFY2(got.contains(reason), qPrintable(got));
+            QVERIFY(!got.contains(QLatin1Char('\n')));
+        }
     }
 }
 
