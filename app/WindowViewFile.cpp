@@ -163,6 +163,9 @@ bool Window::openViewFile(const QString& path)
     DataTable probe;
     if (!probe.load(dataPath))
         return refuse(probe.lastMessage.simplified());
+    const QString notData = probe.notDataFileReason();
+    if (!notData.isEmpty())
+        return refuse(tr("its data file is no data file: %1").arg(notData));
     std::vector<PlaneRequest> requests;
     if (!buildRequests(view, probe, requests, reason))
         return refuse(reason);

@@ -77,8 +77,10 @@ void HoverTest::textOfItem()
         w.barSourceBox->setCurrentText(QStringLiteral("population"));
         w.addBarPlane();
     } else {
-        w.pieSourceBox->addItem(QStringLiteral("income"));
-        w.pieSourceBox->addItem(QStringLiteral("murder"));
+        for (const char* column : {"income", "murder"}) {
+            w.pieTitleBox->setCurrentText(QString::fromLatin1(column));
+            w.addPieTitle();
+        }
         w.addPiePlane();
     }
     GLWidget* view = w.glWidget;
