@@ -40,6 +40,12 @@ CommandLineOptions parse(const QStringList& arguments)
                                     "has settled, and exit."),
         QStringLiteral("OUT.png"));
     parser.addOption(screenshot);
+    const QCommandLineOption mapSet(
+        QStringLiteral("map-set"),
+        QCoreApplication::translate("CommandLine",
+                                    "Anchors and pictures for a CSV file without anchors."),
+        QStringLiteral("DIR"));
+    parser.addOption(mapSet);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CommandLine", "A data file or a view file (.plexima)."),
@@ -70,6 +76,7 @@ CommandLineOptions parse(const QStringList& arguments)
     if (!files.isEmpty())
         options.file = files.first();
     options.screenshot = parser.value(screenshot);
+    options.mapSet = parser.value(mapSet);
     if (parser.isSet(screenshot) && options.screenshot.isEmpty())
         return usageError(
             QCoreApplication::translate("CommandLine", "--screenshot needs a file name"), parser);

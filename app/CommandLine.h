@@ -16,6 +16,8 @@ struct CommandLineOptions
     QString file;
     // Where to save a picture of the settled view before ending; empty for a normal session.
     QString screenshot;
+    // A map set to take anchors and pictures from, for a CSV file without anchors.
+    QString mapSet;
 };
 
 // The program's options, read with QCommandLineParser. Kept apart from the window so that every

@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
@@ -91,11 +92,13 @@ void Window::createLoadTab()
 
 void Window::setInputfile()
 {
-    const QString path = chooseFile ? chooseFile()
-                                    : QFileDialog::getOpenFileName(
-                                          this, tr("Choose a file to open"), QStringLiteral("/."),
-                                          tr("data and view files (*.txt *.plexima);;text (*.txt);;"
-                                             "views (*.plexima)"));
+    const QString path =
+        chooseFile
+            ? chooseFile()
+            : QFileDialog::getOpenFileName(
+                  this, tr("Choose a file to open"), QStringLiteral("/."),
+                  tr("Data and view files (*.txt *.csv *.plexima);;Data files (*.txt *.csv);;"
+                     "Views (*.plexima)"));
     if (path.isEmpty())
         return;
     openFile(path);
@@ -178,6 +181,9 @@ bool Window::loadFile(const QString& path)
     }
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
+    // what a CSV file's columns were taken for
+    if (CsvReader::isCsvPath(path))
+        status += QStringLiteral(": ") + CsvReader::typeSummary(types);
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())
         status += QStringLiteral("; ") + warning;

@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineRun.h"
 #include "app/Window.h"
+#include "data/DataTable.h"
 #include "view/GLWidget.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <clocale>
 #include <cstdio>
 
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
         return finish(options);
 
     Window window;
+    if (!options.mapSet.isEmpty())
+        window.glWidget->table->mapSetChoice = QFileInfo(options.mapSet).absoluteFilePath();
     window.show();
     CommandLineRun run(window, options);
     run.start();

@@ -1,5 +1,7 @@
 #include "data/DataTable.h"
 
+#include "data/CsvReader.h"
+#include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
 #include "view/Diagnostics.h"
 
@@ -145,6 +147,9 @@ bool DataTable::load(const QString& path)
         return false;
     }
 
+    if (CsvReader::isCsvPath(path))
+        return loadCsv(path, bytes);
+
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
     // A byte order mark is no part of the first column name.
@@ -221,14 +226,48 @@ bool DataTable::load(const QString& path)
                                    "the extra fields are left out")
                         .arg(firstLongLine);
 
-    columnNames = std::move(names);
-    columnTypes = std::move(types);
-    rows = std::move(records);
-    rowCount = static_cast<int>(rows.size());
+    setContent(std::move(names), std::move(types), std::move(records));
+    mapSetFolder = info.absolutePath();
     lastMessage = messages.join(QLatin1Char('\n'));
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
+}
+
+bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
+{
+    CsvReader reader;
+    if (!reader.read(bytes)) {
+        lastMessage = reader.messages.join(QLatin1Char('\n'));
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
+        return false;
+    }
+    DataTable loaded;
+    loaded.setContent(std::move(reader.names), std::move(reader.types), std::move(reader.rows));
+    loaded.mapSetFolder = QFileInfo(path).absolutePath();
+    QStringList messages = reader.messages;
+    const std::vector<QString>& names = loaded.columnNames;
+    const bool anchored =
+        names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
+    if (!anchored && MapSetJoin::join(loaded, path, mapSetChoice, &messages))
+        messages.prepend(QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+
+    setContent(std::move(loaded.columnNames), std::move(loaded.columnTypes),
+               std::move(loaded.rows));
+    mapSetFolder = loaded.mapSetFolder;
+    lastMessage = messages.join(QLatin1Char('\n'));
+    for (const QString& message : std::as_const(messages))
+        Diagnostics::out("%s\n", message.toUtf8().constData());
+    return true;
+}
+
+void DataTable::setContent(std::vector<QString> names, std::vector<int> types,
+                           std::vector<std::vector<DataCell>> newRows)
+{
+    columnNames = std::move(names);
+    columnTypes = std::move(types);
+    rows = std::move(newRows);
+    rowCount = static_cast<int>(rows.size());
 }
 
 QString DataTable::notDataFileReason() const

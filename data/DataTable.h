@@ -21,9 +21,13 @@ class DataTable
 public:
     DataTable() = default;
 
-    // Reads a semicolon-separated file. On failure writes one line to standard output, returns
-    // false and keeps the previous content.
+    // Reads a semicolon-separated file, or a CSV file (by its ending, types inferred). On
+    // failure writes one line to standard output, returns false and keeps the previous content.
     bool load(const QString& path);
+
+    // Replaces the content with columns and rows made elsewhere (a CSV file, a join).
+    void setContent(std::vector<QString> names, std::vector<int> types,
+                    std::vector<std::vector<DataCell>> rows);
 
     // Why the loaded content is no data file at all, as one line for the user (a file without
     // a single recognised type word: an empty file, a picture, UTF-16 text, zero bytes); empty
@@ -40,8 +44,18 @@ public:
     // of the last failed one, one per line; empty when there was nothing to say.
     QString lastMessage;
 
+    // Where a map plane of this table looks for map/ first: the loaded file's folder, or the map
+    // set a CSV file was joined to.
+    QString mapSetFolder;
+    // A map set named by the user (a folder or its data file), offered to a CSV file without
+    // anchors before the map sets beside it.
+    QString mapSetChoice;
+
     std::vector<QString> columnNames;
     std::vector<int> columnTypes;
     std::vector<std::vector<DataCell>> rows;
     int rowCount = 0;
+
+private:
+    bool loadCsv(const QString& path, const QByteArray& bytes);
 };

@@ -30,4 +30,14 @@ QByteArray resolveLocal8Bit(const QString& relativePath)
     return QFile::encodeName(resolve(relativePath));
 }
 
+QByteArray resolveMapPicture(const QString& relativePath, const QString& dataFolder)
+{
+    if (!dataFolder.isEmpty()) {
+        const QDir folder(dataFolder);
+        if (QFileInfo(folder.filePath(QStringLiteral("map/usa.tga"))).isFile())
+            return QFile::encodeName(folder.filePath(relativePath));
+    }
+    return resolveLocal8Bit(relativePath);
+}
+
 } // namespace ResourcePath

@@ -11,4 +11,8 @@ namespace ResourcePath {
 QString resolve(const QString& relativePath);
 // The resolved path in the local 8-bit encoding, for the C file API.
 QByteArray resolveLocal8Bit(const QString& relativePath);
+// A map picture such as "map/usa.tga" for a table loaded from `dataFolder`: from the map/ folder
+// beside the data file when that folder holds a map of its own, else as resolve() finds it. The
+// whole map set comes from one place, never a mix. Local 8-bit, for the C file API.
+QByteArray resolveMapPicture(const QString& relativePath, const QString& dataFolder);
 } // namespace ResourcePath

@@ -68,8 +68,11 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
 {
     const auto column = [&columns](size_t i) { return i < columns.size() ? columns[i] : -1; };
 
+    // a map set beside the data file comes first
+    const QString dataFolder = table ? table->mapSetFolder : QString();
     TargaImage map;
-    map.load(ResourcePath::resolveLocal8Bit(QStringLiteral("map/usa.tga")).constData());
+    map.load(
+        ResourcePath::resolveMapPicture(QStringLiteral("map/usa.tga"), dataFolder).constData());
     mapTexture = uploadPicture(map);
     regionPictures = std::make_unique<RegionPictures>(
         RegionPictures::budgetFor(int64_t(map.width) * map.height));
@@ -83,8 +86,8 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
         if (MapLayout::isPlainFileName(name)) {
             // Each picture file is read, announced and uploaded once; later rows share it.
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
-            const RegionPictures::Lookup found =
-                regionPictures->find(fileName, ResourcePath::resolveLocal8Bit(fileName));
+            const RegionPictures::Lookup found = regionPictures->find(
+                fileName, ResourcePath::resolveMapPicture(fileName, dataFolder));
             slot = found.slot;
             if (found.first) {
                 Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());

@@ -24,14 +24,14 @@ bool parseRing(const QString& text, QPolygonF* ring)
 
 } // namespace
 
-std::vector<StateShape> StateShape::readAll(const QString& path, QString* error)
+std::vector<RegionShape> StateShape::readAll(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         *error = QStringLiteral("cannot read %1").arg(path);
         return {};
     }
-    std::vector<StateShape> shapes;
+    std::vector<RegionShape> shapes;
     QTextStream in(&file);
     int lineNumber = 0;
     while (!in.atEnd()) {
@@ -39,7 +39,7 @@ std::vector<StateShape> StateShape::readAll(const QString& path, QString* error)
         ++lineNumber;
         const auto fail = [&] {
             *error = QStringLiteral("%1:%2: malformed record").arg(path).arg(lineNumber);
-            return std::vector<StateShape>{};
+            return std::vector<RegionShape>{};
         };
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QPolygonF>
+#include "RegionShape.h"
+
 #include <QString>
 #include <vector>
 
-// One state's outline as read from the extracted boundary text: polygons of closed rings, the
-// first ring of each polygon its outer edge and any further rings its holes.
-struct StateShape
-{
-    QString name;
-    std::vector<std::vector<QPolygonF>> polygons;
+// The state outlines as extracted into assets/usa: "state NAME", then "polygon" and
+// "ring x,y ..." lines, the first ring of each polygon its outer edge and any further rings its
+// holes.
+namespace StateShape {
 
-    // Reads the "state / polygon / ring x,y ..." text; empty with a message in *error when the
-    // file cannot be read or a record is malformed.
-    static std::vector<StateShape> readAll(const QString& path, QString* error);
-};
+// Reads the file; empty with a message in *error when the file cannot be read or a record is
+// malformed.
+std::vector<RegionShape> readAll(const QString& path, QString* error);
+
+} // namespace StateShape

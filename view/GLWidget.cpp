@@ -75,6 +75,7 @@ bool GLWidget::loadData(const QString& path)
     // Read into a table of its own first: a file that is no data file at all (no column type
     // on line 2) must not replace the table, and so the planes, the user has built.
     DataTable loaded;
+    loaded.mapSetChoice = table->mapSetChoice; // the map set named on the command line
     if (!loaded.load(path)) {
         table->lastMessage = loaded.lastMessage;
         return false;

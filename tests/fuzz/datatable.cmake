@@ -10,13 +10,15 @@ set(PLEXIMA_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs as a tes
 add_executable(fuzz_datatable ${CMAKE_CURRENT_LIST_DIR}/fuzz_datatable.cpp
                               ${PROJECT_SOURCE_DIR}/data/DataTable.cpp
                               ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
+                              ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
+                              ${PROJECT_SOURCE_DIR}/data/MapSetJoin.cpp
                               ${PROJECT_SOURCE_DIR}/view/Diagnostics.cpp)
-target_include_directories(fuzz_datatable PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(fuzz_datatable PRIVATE ${PROJECT_SOURCE_DIR} ${CSV_INCLUDE_DIR})
 target_compile_definitions(fuzz_datatable PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_compile_options(fuzz_datatable PRIVATE -fsanitize=fuzzer,address,undefined
                        -fno-sanitize-recover=all -fno-omit-frame-pointer)
 target_link_options(fuzz_datatable PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(fuzz_datatable PRIVATE Qt6::Core plexima_warnings)
+target_link_libraries(fuzz_datatable PRIVATE Qt6::Core ${CSV_LIBRARY} plexima_warnings)
 
 set(PLEXIMA_DATATABLE_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/corpus/datatable)
 file(MAKE_DIRECTORY ${PLEXIMA_DATATABLE_CORPUS})

@@ -380,6 +380,15 @@ void WindowTest::statusAfterLoad()
     QVERIFY(!warning.isEmpty());
     QCOMPARE(w.statusLabel->text(), QStringLiteral("1 row, 3 columns; ") + warning);
 
+    // A CSV file says what its columns were taken for, and fills the choosers by it.
+    chooseInDialog(w, TestSupport::writeTempFile(QStringLiteral("sheet.csv"),
+                                                 "city,\"people, 2020\",growth %\r\n"
+                                                 "\"Paris\",2148000,-0.5\r\nLyon,513000,1.2\r\n"));
+    QCOMPARE(w.statusLabel->text(), QStringLiteral("2 rows, 3 columns: 1 text, 2 numbers"));
+    QCOMPARE(entries(w.barTitleBox), QStringList{QStringLiteral("city")});
+    QCOMPARE(entries(w.barSourceBox),
+             (QStringList{QStringLiteral("people, 2020"), QStringLiteral("growth %")}));
+
     // A long status does not widen the panel.
     QVERIFY(w.tabs->width() <= 325);
 }

@@ -1,0 +1,179 @@
+// The world sample as a user opens it: its data file, from a working directory that has the
+// state map, shows the countries' own pictures from the map set beside it; a country picked on
+// the map narrows the links to its row.
+//
+// With PLEXIMA_SCREENSHOTS set to a folder, it leaves the pictures of the README there.
+#include "view/OpenGL.h"
+
+#include "PanelFixture.h"
+#include "TestSupport.h"
+
+#include "data/DataTable.h"
+#include "planes/TargaImage.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+class WorldSampleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        window = PanelFixture::makeWindow();
+        if (!window)
+            QSKIP("no OpenGL context on this machine");
+        window->resize(1400, 800);
+        QVERIFY(QTest::qWaitFor([&] { return window->glWidget->viewHeight >= 768 - 18; }, 3000));
+    }
+
+    void cleanupTestCase() { window.reset(); }
+
+    void pickCountry()
+    {
+        Window& w = *window;
+        GLWidget* view = w.glWidget;
+        PlaneScene* scene = view->scene;
+        // the build folder, the working directory, has the state map in map/ as well
+        QVERIFY(QFileInfo::exists(QStringLiteral("map/usa.tga")));
+        const QString sample =
+            QDir::current().absoluteFilePath(QStringLiteral("world/countries.txt"));
+        QVERIFY2(QFileInfo::exists(sample), "the build makes the world map set");
+        w.loadFile(sample);
+        QCOMPARE(view->table->getRowCount(), 177);
+
+        // the map to the left and nearer, the charts behind it to the right, so that none hides
+        // the Americas
+        const auto place = [](std::initializer_list<QLineEdit*> fields,
+                              std::initializer_list<int> values) {
+            auto value = values.begin();
+            for (QLineEdit* field : fields)
+                field->setText(QString::number(*value++));
+        };
+        place({w.landPosX, w.landPosY, w.landPosZ, w.landRotX, w.landRotY}, {-1, 3, -8, 0, 25});
+        place({w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY}, {4, 3, -11, 0, -20});
+        place({w.piePosX, w.piePosY, w.piePosZ, w.pieRotX, w.pieRotY}, {4, -1, -10, 0, -20});
+        QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+        w.barTitleBox->setCurrentText(QStringLiteral("name"));
+        w.barSourceBox->setCurrentText(QStringLiteral("life_expectancy"));
+        w.tabs->setCurrentIndex(2);
+        QTest::mouseClick(w.barAddButton, Qt::LeftButton);
+        QPushButton* addColumn = nullptr;
+        for (QPushButton* b : w.piePage->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral(">>"))
+                addColumn = b;
+        QVERIFY(addColumn);
+        w.tabs->setCurrentIndex(3);
+        for (const char* name : {"life_expectancy", "temperature"}) {
+            w.pieTitleBox->setCurrentText(QString::fromLatin1(name));
+            QTest::mouseClick(addColumn, Qt::LeftButton);
+        }
+        QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
+        QCOMPARE(scene->planeCount(), 3);
+        planeMap* map = scene->mapPlanes.front();
+
+        // the countries' own cut-outs, from world/map/, not missing pictures of the state map
+        for (const TargaImage* image : map->regionImages) {
+            QVERIFY(image->width > 0);
+            QCOMPARE(image->bitsPerPixel, 32);
+        }
+
+        waitFrames(3);
+        QCOMPARE(scene->linksDrawn, 2 * 177);
+
+        // Pick a country in the Americas, on the part of the map that no other plane hides.
+        int picked = -1;
+        for (const char* country : {"Brazil", "Canada", "United States of America", "Mexico"}) {
+            int row = -1;
+            for (int r = 0; r < view->table->getRowCount(); ++r)
+                if (view->table->getCell(r, 0).text == QLatin1String(country))
+                    row = r;
+            QVERIFY(row >= 0);
+            const Point3 anchor = map->itemPoints[size_t(row)];
+            QTest::mouseClick(view, Qt::LeftButton, {}, onScreen(map, anchor.x, anchor.y));
+            if (map->highlighted == row) {
+                picked = row;
+                break;
+            }
+        }
+        QVERIFY2(picked >= 0, "no country in the Americas could be clicked");
+        waitFrames(2);
+        QCOMPARE(scene->linksDrawn, 2);
+        shoot("world-picked");
+
+        w.tabs->setCurrentIndex(1);
+        QTest::mouseClick(w.landAnimateButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return map->displayMode == DisplayMode::Flat; }, 10000));
+        shoot("world-map");
+    }
+
+    // A CSV file of the user's own figures, in a folder of its own, joined to the world map set
+    // named on the command line: its countries get anchors and pictures.
+    void csvJoinedByCommandLine()
+    {
+        Window& w = *window;
+        GLWidget* view = w.glWidget;
+        view->table->mapSetChoice = QDir::current().absoluteFilePath(QStringLiteral("world"));
+        const QString csv = TestSupport::writeTempFile(
+            QStringLiteral("figures.csv"), "country,visitors\nFrance,89.4\nJapan,31.9\n");
+        w.loadFile(csv);
+        QCOMPARE(view->table->getRowCount(), 2);
+        QCOMPARE(view->table->getColumnNames(),
+                 (std::vector<QString>{QStringLiteral("country"), QStringLiteral("short"),
+                                       QStringLiteral("x"), QStringLiteral("y"),
+                                       QStringLiteral("visitors")}));
+        QCOMPARE(view->table->getCell(1, 1).text, QStringLiteral("JP"));
+        QVERIFY(view->table->getCell(1, 2).value > 0.5f); // east of the map's middle
+
+        w.tabs->setCurrentIndex(1);
+        QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+        planeMap* map = view->scene->mapPlanes.back();
+        for (const TargaImage* image : map->regionImages)
+            QVERIFY(image->width > 0);
+        view->table->mapSetChoice.clear();
+    }
+
+private:
+    QPoint onScreen(const planeBase* plane, float u, float v)
+    {
+        GLWidget* view = window->glWidget;
+        view->makeCurrent();
+        GLfloat m[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, m);
+        const Point3 world =
+            PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
+        const double x = (m[0] * world.x / -world.z + 1.0) * 0.5 * view->viewWidth;
+        const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
+        return {int(x), int(y)};
+    }
+    void waitFrames(int count)
+    {
+        const quint64 target = window->glWidget->frameCount + quint64(count);
+        QVERIFY(QTest::qWaitFor([&] { return window->glWidget->frameCount >= target; }, 10000));
+    }
+    void shoot(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("PLEXIMA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        waitFrames(3);
+        QDir().mkpath(folder);
+        window->grab().save(
+            QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+PLEXIMA_TEST_MAIN(WorldSampleTest)
+#include "tst_worldsample.moc"
