@@ -92,6 +92,14 @@ void ScreenshotTest::run()
     const QString picture = dir.filePath(out);
 
     QProcess program;
+    // Under the sanitizers the window code is checked for leaks in the other tests' own
+    // processes; at the end of the whole program LeakSanitizer reports two allocations made in
+    // a library that is unloaded by then, which it cannot name or suppress.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(PLEXIMA_PROGRAM),
                   {input, QStringLiteral("--screenshot"), picture});
     QVERIFY(program.waitForFinished(120000));
