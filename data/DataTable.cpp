@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <cstdint>
 #include <cstring>
@@ -137,6 +138,18 @@ bool DataTable::load(const QString& path)
     if (!info.exists()) {
         lastMessage = QStringLiteral("error - no such file found!");
         Diagnostics::out("error - no such file found!\n");
+        return false;
+    }
+    // The reader holds the whole file and then its cells: a file beyond what it can hold is
+    // refused before anything is read, and the table keeps what it had.
+    if (info.isFile() && info.size() > maxFileSize) {
+        const QLocale c = QLocale::c();
+        lastMessage = QStringLiteral("error - the file is %1 (%2 bytes); files up to %3 can be "
+                                     "loaded")
+                          .arg(c.formattedDataSize(info.size(), 1))
+                          .arg(info.size())
+                          .arg(c.formattedDataSize(maxFileSize, 0));
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
     QByteArray bytes;

@@ -23,7 +23,11 @@ public:
 
     // Reads a semicolon-separated file, or a CSV file (by its ending, types inferred). On
     // failure writes one line to standard output, returns false and keeps the previous content.
+    // A file larger than maxFileSize is refused unread.
     bool load(const QString& path);
+
+    // The largest file load() reads: the file is held whole while its cells are built.
+    static constexpr qint64 maxFileSize = qint64(1) << 30;
 
     // Replaces the content with columns and rows made elsewhere (a CSV file, a join).
     void setContent(std::vector<QString> names, std::vector<int> types,

@@ -2,6 +2,8 @@
 
 #include "view/Diagnostics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -114,6 +116,21 @@ PlaneItems groupedItems(std::vector<Point3> world)
         ++items.groupCount;
     items.missingGroup = missing.first->second;
     return items;
+}
+
+void dropUnplaced(const PlaneItems& a, const PlaneItems& b, std::vector<LinkPair>& pairs)
+{
+    const auto unplaced = [](const PlaneItems& items, int item) {
+        if (item < 0 || static_cast<std::size_t>(item) >= items.world.size())
+            return false;
+        const Point3& p = items.world[static_cast<std::size_t>(item)];
+        return !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    };
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const LinkPair& pair) {
+                                   return unplaced(a, pair.itemA) || unplaced(b, pair.itemB);
+                               }),
+                pairs.end());
 }
 
 PairEnds resolveEnds(const PlaneItems& a, const PlaneItems& b, const std::vector<LinkPair>& pairs)

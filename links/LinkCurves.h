@@ -34,6 +34,11 @@ PlaneItems planeItems(const PlanePose& pose, const std::vector<Point3>& itemPoin
 // Gathers given world positions.
 PlaneItems groupedItems(std::vector<Point3> world);
 
+// Leaves out the links whose item on either plane stands at a position that is not finite (a
+// map region without an anchor): there is no place for such a link to end. Items past the end
+// of a plane stay; they are reported when the ends are resolved.
+void dropUnplaced(const PlaneItems& a, const PlaneItems& b, std::vector<LinkPair>& pairs);
+
 // The two ends of every link of a pair, with the group of each end on its plane. An unknown
 // item prints "\nError: point not found!" and stands at (-1, -1, -1).
 struct PairEnds

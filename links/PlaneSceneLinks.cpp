@@ -179,11 +179,12 @@ void PlaneScene::drawLinks()
         // The seam between the two halves of a chain re-rooted at the highlighted plane.
         if (seam && b == seam)
             continue;
-        const std::vector<LinkPair> pairs = linkPairs(a, b);
+        std::vector<LinkPair> pairs = linkPairs(a, b);
         if (pairs.empty())
             continue;
         const LinkCurves::PlaneItems& first = itemsOf(a);
         const LinkCurves::PlaneItems& second = itemsOf(b);
+        LinkCurves::dropUnplaced(first, second, pairs);
         curvePoints.clear();
         const int curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
         drawCurveStrips(curvePoints, curves);

@@ -1,6 +1,39 @@
 #include "planes/MapLayout.h"
 
+#include "data/DataTable.h"
+
 #include <cmath>
+#include <limits>
+
+std::vector<Point3> MapLayout::anchors(const DataTable& table, int nameColumn, int xColumn,
+                                       int yColumn, std::vector<QString>& notes)
+{
+    constexpr float none = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Point3> points;
+    notes.clear();
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const float x = table.getCell(row, xColumn).value;
+        const float y = table.getCell(row, yColumn).value;
+        if (std::isfinite(x) && std::isfinite(y)) {
+            points.push_back({x, y, 0.0f});
+            notes.emplace_back();
+            continue;
+        }
+        // Put anywhere, it would mark a place where no region is.
+        points.push_back({none, none, 0.0f});
+        notes.push_back(QStringLiteral("skip region \"%1\": its position %2, %3 is not a finite "
+                                       "number")
+                            .arg(table.getCell(row, nameColumn).text)
+                            .arg(static_cast<double>(x))
+                            .arg(static_cast<double>(y)));
+    }
+    return points;
+}
+
+bool MapLayout::hasAnchor(const Point3& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
 
 bool MapLayout::isPlainFileName(const QString& name)
 {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "planes/Point3.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+class DataTable;
 
 // The map plane's rules that need no OpenGL: which region names may become file names, and
 // which region's picture is opaque under a point.
@@ -20,6 +24,13 @@ struct MapLayout
         const uint8_t* pixels = nullptr;
         int64_t size = 0; // bytes at pixels
     };
+
+    // Each row's anchor from its x and y cells, in row order. A row whose x or y is not a
+    // finite number has no anchor: its point is NaN (no picture, dot or link end), and its entry
+    // in `notes` says so; every other entry of `notes` is empty.
+    static std::vector<Point3> anchors(const DataTable& table, int nameColumn, int xColumn,
+                                       int yColumn, std::vector<QString>& notes);
+    static bool hasAnchor(const Point3& point);
 
     // Whether a region name can be put between "map/" and ".tga": not empty, no "/" or "\",
     // no NUL, and not "." or "..", so that it names a file inside map/ and nothing else.

@@ -1,5 +1,7 @@
 #include "planes/PieLayout.h"
 
+#include "data/DataTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ int truncDegrees(double degrees)
 
 PieLayout::PieLayout(std::vector<float> s, float t) : sums(std::move(s)), total(t)
 {
-    empty = !(std::isfinite(total) && total > 0.0f);
+    empty = !(std::isfinite(total) && total != 0.0f);
     starts.resize(sums.size(), 0.0f);
     ends.resize(sums.size(), 0.0f);
     if (empty)
@@ -32,6 +34,20 @@ PieLayout::PieLayout(std::vector<float> s, float t) : sums(std::move(s)), total(
     }
     if (!ends.empty())
         ends.back() = 360.0f;
+}
+
+void PieLayout::columnSums(const DataTable& table, const std::vector<int>& columns,
+                           std::vector<float>& sums, float& total)
+{
+    sums.assign(columns.size(), 0.0f);
+    total = 0.0f;
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        for (size_t j = 0; j < columns.size(); ++j) {
+            const float value = table.getCell(row, columns[j]).value;
+            sums[j] = value + sums[j];
+            total = total + value;
+        }
+    }
 }
 
 float PieLayout::angle(int slice) const

@@ -6,13 +6,16 @@
 #include <QString>
 #include <vector>
 
+class DataTable;
+
 // The angles, anchors, outline vertices, legend texts and hit test of a pie chart, in plane
 // units and degrees counted counter-clockwise from +x. The pie is the ellipse about (0.5, 0.5)
 // with radii 0.25 and 0.33, a circle on the 4:3 plane. Kept apart from the drawing so that it is
 // checked without OpenGL.
 //
-// A pie whose total is 0 (or not a finite positive number) is empty: every slice has angle 0,
-// its anchor is the centre, and nothing is hit.
+// A pie whose total is 0 (or not a finite number) is empty: every slice has angle 0, its anchor
+// is the centre, and nothing is hit. Any other total, a negative one included, shares the circle
+// out by sum / total.
 struct PieLayout
 {
     static constexpr float centreX = 0.5f;
@@ -21,6 +24,11 @@ struct PieLayout
     static constexpr float radiusY = 0.33f;
 
     PieLayout(std::vector<float> sums, float total);
+
+    // The sum of each listed column over all rows, in list order, and their total; text cells
+    // and cells a short row lacks count as 0.
+    static void columnSums(const DataTable& table, const std::vector<int>& columns,
+                           std::vector<float>& sums, float& total);
 
     bool isEmpty() const { return empty; }
     int sliceCount() const { return static_cast<int>(sums.size()); }

@@ -2,6 +2,7 @@
 
 #include "planes/planeBase.h"
 
+#include "planes/GLCapabilities.h"
 #include "view/Diagnostics.h"
 
 namespace {
@@ -42,7 +43,7 @@ planeBase::~planeBase()
 void planeBase::createRenderTarget()
 {
     // The framebuffer-object entry points are there with OpenGL 3.0 or ARB_framebuffer_object.
-    if (!glGenFramebuffers || !glFramebufferTexture2D || !glGenerateMipmap) {
+    if (!GLCapabilities::current().framebufferObjects) {
         Diagnostics::out("\nFramebuffer Objects nicht verfuegbar");
         return;
     }

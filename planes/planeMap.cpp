@@ -36,11 +36,6 @@ unsigned int uploadPicture(const TargaImage& image)
     return name;
 }
 
-float finiteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 // A name as it can be shown on one line of output.
 QByteArray printable(const QString& name)
 {
@@ -78,12 +73,18 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
         RegionPictures::budgetFor(int64_t(map.width) * map.height));
     map.release();
 
-    const int rows = table ? table->getRowCount() : 0;
+    std::vector<QString> anchorNotes;
+    if (table)
+        itemPoints = MapLayout::anchors(*table, column(0), column(1), column(2), anchorNotes);
+    const int rows = static_cast<int>(itemPoints.size());
     for (int row = 0; row < rows; ++row) {
         // Non-Latin-1 characters become '?', which stays a plain file name character.
         const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
         int slot = -1;
-        if (MapLayout::isPlainFileName(name)) {
+        if (!anchorNotes[static_cast<size_t>(row)].isEmpty()) {
+            // Nowhere to put it: the region keeps no picture, dot or link end.
+            Diagnostics::out("\n%s", printable(anchorNotes[static_cast<size_t>(row)]).constData());
+        } else if (MapLayout::isPlainFileName(name)) {
             // Each picture file is read, announced and uploaded once; later rows share it.
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
             const RegionPictures::Lookup found = regionPictures->find(
@@ -102,8 +103,6 @@ void planeMap::setData(std::vector<int> columns, DataTable* table)
         }
         regionTextures.push_back(slot >= 0 ? pictureTextures[static_cast<size_t>(slot)] : 0u);
         regionImages.push_back(&regionPictures->image(slot));
-        itemPoints.push_back({finiteOrZero(table->getCell(row, column(1)).value),
-                              finiteOrZero(table->getCell(row, column(2)).value), 0.0f});
     }
 }
 
@@ -175,7 +174,8 @@ void planeMap::drawContent()
     glPointSize(5.0f);
     glBegin(GL_POINTS);
     for (const Point3& p : itemPoints)
-        glVertex2f(p.x, p.y);
+        if (MapLayout::hasAnchor(p))
+            glVertex2f(p.x, p.y);
     glEnd();
     glPopAttrib();
 }

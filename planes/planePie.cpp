@@ -17,16 +17,7 @@ void planePie::setData(std::vector<int> newColumns, DataTable* source)
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     colours = PieLayout::colours(n, std::rand);
 
-    sums.assign(static_cast<size_t>(n), 0.0f);
-    total = 0.0f;
-    for (int row = 0; row < table.getRowCount(); ++row) {
-        for (int j = 0; j < n; ++j) {
-            // Text cells, and cells a short row lacks, count as 0.
-            const float value = table.getCell(row, columns[static_cast<size_t>(j)]).value;
-            sums[static_cast<size_t>(j)] = value + sums[static_cast<size_t>(j)];
-            total = total + value;
-        }
-    }
+    PieLayout::columnSums(table, columns, sums, total);
 
     font.create(-1, "Arial", 400);
     itemPoints = layout().anchors();

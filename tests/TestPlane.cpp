@@ -4,8 +4,12 @@
 
 #include "view/PlaneScene.h"
 
+int TestPlane::drawCounter = 0;
+
 void TestPlane::drawContent()
 {
+    drawnAt = ++drawCounter;
+    depthTestAtDraw = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     glColor4f(red, green, blue, 1.0f);
     glBegin(GL_QUADS);
     glVertex2f(0.0f, 0.0f);

@@ -20,6 +20,12 @@ public:
         highlighted = hitItem;
     }
 
+    // Draws of every test plane are numbered in the order they happen; each plane keeps the
+    // number of its last draw and whether the depth test was on for it.
+    static int drawCounter;
+    int drawnAt = 0;
+    bool depthTestAtDraw = false;
+
     std::vector<Point3> anchors;
     float red = 0.2f;
     float green = 0.4f;

@@ -2,6 +2,7 @@
 
 #include "view/ViewGL.h"
 
+#include "planes/GLCapabilities.h"
 #include "view/Diagnostics.h"
 
 namespace ViewGL {
@@ -14,11 +15,27 @@ void initialise()
         Diagnostics::err("Error initializing GLEW: %s\n",
                          reinterpret_cast<const char*>(glewGetErrorString(status)));
     }
+    const GLCapabilities capabilities = GLCapabilities::current();
+    // Said once per process: a view that moves to another window initialises again.
+    static bool told = false;
+    const QString missing = capabilities.missingLine();
+    if (!missing.isEmpty() && !told) {
+        told = true;
+        Diagnostics::out("\n%s\n", missing.toUtf8().constData());
+    }
+    setFixedState(capabilities);
+}
+
+void setFixedState(const GLCapabilities& capabilities)
+{
     glEnable(GL_BLEND);
     // Colours blend source-alpha over one-minus-source-alpha; coverage adds up instead, so a
     // translucent shape never makes what lies under it more see-through. That keeps a plane's
     // picture opaque under its icons, and the view's own picture opaque for the compositor.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (capabilities.separateBlend)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
 }

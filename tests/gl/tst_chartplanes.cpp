@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 using PlaneReadback::at;
@@ -145,6 +146,7 @@ private slots:
     void degenerateBars();
     void barPlaneInTheScene();
 
+    void pieChart_data();
     void pieChart();
     void pieHighlight();
     void singleColumnPie();
@@ -153,6 +155,7 @@ private slots:
 
     void mapRegions();
     void mapOverlayFollowsThePick();
+    void mapRegionsWithoutAnchor();
     void mapWithoutRows();
     void mapPicturesShared_data();
     void mapPicturesShared();
@@ -323,12 +326,21 @@ void ChartPlanesTest::barPlaneInTheScene()
     scene->removePlane(PlaneKind::Bar, static_cast<int>(scene->barPlanes.size()) - 1);
 }
 
+void ChartPlanesTest::pieChart_data()
+{
+    QTest::addColumn<float>("sign");
+    QTest::newRow("positive sums") << 1.0f;
+    // Shares of a negative total are the same shares: a whole pie, not an empty one.
+    QTest::newRow("negative sums") << -1.0f;
+}
+
 void ChartPlanesTest::pieChart()
 {
-    // Column a adds up to 30, column b to 90.
-    auto plane = make<planePie>(pieTable({{10, 40}, {20, 50}}), {0, 1});
-    QCOMPARE(plane->sums, (std::vector<float>{30, 90}));
-    QCOMPARE(plane->total, 120.0f);
+    QFETCH(float, sign);
+    // Column a adds up to 30, column b to 90 (or both to their negatives).
+    auto plane = make<planePie>(pieTable({{sign * 10, sign * 40}, {sign * 20, sign * 50}}), {0, 1});
+    QCOMPARE(plane->sums, (std::vector<float>{sign * 30, sign * 90}));
+    QCOMPARE(plane->total, sign * 120.0f);
     QCOMPARE(plane->colours.size(), size_t(8));
     QCOMPARE(plane->legendText(0), QStringLiteral("a: 25%"));
     QCOMPARE(plane->legendText(1), QStringLiteral("b: 75%"));
@@ -359,6 +371,11 @@ void ChartPlanesTest::pieChart()
     QVERIFY(near(at(image, 0.035f, 0.065f), second));
     QVERIFY(PlaneReadback::inkIn(image, 0.07f, 0.018f, 0.2f, 0.04f) > 30);
     QVERIFY(PlaneReadback::inkIn(image, 0.07f, 0.058f, 0.2f, 0.08f) > 30);
+    // Picked as drawn.
+    plane->hitTest(0.6f, 0.6f);
+    QCOMPARE(plane->highlighted, 0);
+    plane->hitTest(0.4f, 0.4f);
+    QCOMPARE(plane->highlighted, 1);
 }
 
 void ChartPlanesTest::pieHighlight()
@@ -516,6 +533,38 @@ void ChartPlanesTest::mapOverlayFollowsThePick()
     image = drawn(*plane);
     QVERIFY(near(image.pixelColor(463, 767 - 360), blue));
     QVERIFY(near(at(image, 0.2f + 3.0f / 1024, 0.2f - 3.0f / 768), green));
+}
+
+void ChartPlanesTest::mapRegionsWithoutAnchor()
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    auto plane = makeMap(regionTable({{QStringLiteral("Alpha"), nan, 0.5f},
+                                      {QStringLiteral("New York"), 0.2f, 0.2f},
+                                      {QStringLiteral("Alpha"), inf, inf}}));
+    // One line for each region left out; the region between them is read as always.
+    QCOMPARE(lastOutput.count("skip region \"Alpha\": its position"), 2);
+    QVERIFY(lastOutput.contains("\nload map/New York.tga"));
+    QVERIFY(!lastOutput.contains("map/Alpha.tga"));
+    QCOMPARE(plane->itemPoints.size(), size_t(3));
+    QVERIFY(!MapLayout::hasAnchor(plane->itemPoints[0]));
+    QCOMPARE(plane->itemPoints[1], (Point3{0.2f, 0.2f, 0.0f}));
+    QVERIFY(!MapLayout::hasAnchor(plane->itemPoints[2]));
+    QVERIFY(plane->regionImages[0]->pixels == nullptr);
+    QCOMPARE(plane->regionTextures[2], 0u);
+
+    // No dot, and no picture to pick, where a zero would have put them: the middle of the left
+    // edge and the lower-left corner.
+    const QImage image = drawn(*plane);
+    QCOMPARE(countColour(image.copy(0, 384 - 4, 8, 8), red), 0);
+    QCOMPARE(countColour(image.copy(0, 768 - 8, 8, 8), red), 0);
+    QVERIFY(near(at(image, 0.2f, 0.2f), red));
+    plane->hitTest(10.5f / 1024, 0.5f);
+    QCOMPARE(plane->highlighted, -1);
+    plane->hitTest(10.5f / 1024, 10.5f / 768);
+    QCOMPARE(plane->highlighted, -1);
+    plane->hitTest(0.2f + 2.5f / 1024, 0.2f + 2.5f / 768);
+    QCOMPARE(plane->highlighted, 1);
 }
 
 void ChartPlanesTest::mapPicturesShared_data()

@@ -1,10 +1,13 @@
+#include "TestPlane.h"
 #include "TestSupport.h"
 
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
+#include <QSignalSpy>
 #include <QtTest>
 
 class GlViewTest : public QObject
@@ -18,6 +21,7 @@ private slots:
     void keepsRepaintingWhileIdle();
     void controlKeyLines();
     void otherKeysAreSwallowed();
+    void oneNumberLinePerFlight();
 
 private:
     GLWidget* view = nullptr;
@@ -80,6 +84,40 @@ void GlViewTest::otherKeysAreSwallowed()
     });
     QVERIFY(said.isEmpty());
     QVERIFY(!view->navigating);
+}
+
+void GlViewTest::oneNumberLinePerFlight()
+{
+    view->makeCurrent();
+    TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -10);
+    QSignalSpy spy(view, &GLWidget::visibleGUI);
+    const auto settled = [&](int mode) {
+        return p->displayMode == mode && view->scene->sceneState == mode;
+    };
+
+    // Each flight writes, as it starts, the mode the view showed until then, once, whatever
+    // the number of frames the flight takes.
+    const int before = view->shownMode;
+    const QByteArray there = TestSupport::captureStdout([&] {
+        view->animateToFlat(PlaneKind::Bar, 0);
+        QVERIFY(QTest::qWaitFor([&] { return settled(DisplayMode::Flat); }, 5000));
+        QTest::qWait(100);
+    });
+    QCOMPARE(there, QByteArray::number(before) + '\n');
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(view->shownMode, int(DisplayMode::Flat));
+
+    const QByteArray back = TestSupport::captureStdout([&] {
+        view->animateToSpatial(PlaneKind::Bar, 0);
+        QVERIFY(QTest::qWaitFor([&] { return settled(DisplayMode::Spatial); }, 5000));
+        QTest::qWait(100);
+    });
+    QCOMPARE(back, QByteArray("2\n"));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(view->shownMode, int(DisplayMode::Spatial));
+
+    view->makeCurrent();
+    view->scene->removePlane(PlaneKind::Bar, 0);
 }
 
 PLEXIMA_TEST_MAIN(GlViewTest)

@@ -9,6 +9,7 @@
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -57,6 +58,7 @@ private slots:
     void seam();
     void curvesMatchLiteral();
     void drawnColours();
+    void renderPassByPixels();
 
 private:
     planeBase* add(int kind, std::vector<Point3> anchors, int x, int rotX = 0, int rotY = 0);
@@ -262,6 +264,81 @@ void LinkSceneTest::drawnColours()
     QVERIFY2(sample(pb, false) > 200, "no green near the second end");
     // Halfway the link is neither pure red nor pure green.
     QVERIFY(sample(middle, true) < 60 && sample(middle, false) < 60);
+}
+
+// The render pass seen in the picture: links hide what lies behind them but stay out of the
+// depth buffer that picking reads, and the flat plane lies over planes and links alike.
+void LinkSceneTest::renderPassByPixels()
+{
+    table = TestSupport::floatTable({{1}});
+    view->makeCurrent();
+    // A and B stand side by side at z = -2, linked straight across the gap between them; C,
+    // farther back, covers the gap as seen from the camera. Its own link runs low, away from it.
+    auto place = [&](std::vector<Point3> anchors, int x, int y, int z) {
+        planeBase* p = new FixedPlane<planeBar>(std::move(anchors));
+        scene->adoptPlane(p, PlaneKind::Bar, &table, {0, 1, 2}, x, y, z, 0, 0);
+        return p;
+    };
+    place({{0.9f, 0.5f, 0}}, 0, 2, -2);
+    place({{0.1f, 0.5f, 0}}, 5, 2, -2);
+    planeBase* c = place({{0.5f, 0.05f, 0}}, 5, 4, -10);
+    QCOMPARE(c, scene->plane(PlaneKind::Bar, 2));
+
+    const int w = view->viewPixelWidth();
+    const int h = view->viewPixelHeight();
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // The gap from world x 0.3 to 0.8 on the link's line y = 0.5, z = -2, a few rows either side.
+    const auto column = [&](float x) {
+        return static_cast<int>((projection[0] * x / 2.0f + 1.0f) / 2.0f * float(w));
+    };
+    const int left = column(0.3f);
+    const int right = column(0.8f);
+    const int row = static_cast<int>((projection[5] * 0.5f / 2.0f + 1.0f) / 2.0f * float(h));
+    const int width = right - left;
+    const int height = 9;
+    std::vector<GLubyte> colours(static_cast<size_t>(width * height * 4));
+    std::vector<GLfloat> depths(static_cast<size_t>(width * height));
+    const auto readGap = [&] {
+        glFinish();
+        glReadPixels(left, row - 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE, colours.data());
+        glReadPixels(left, row - 4, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+    };
+    const auto isLink = [&](size_t i) {
+        return colours[i * 4 + 2] < 60 && colours[i * 4] + colours[i * 4 + 1] > 200;
+    };
+
+    scene->renderFrame(0.016f);
+    QCOMPARE(scene->linksDrawn, 2);
+    readGap();
+    // Window depth of eye z = -10 (C) with near 1 and far 1000; the link at z = -2 would be
+    // far nearer.
+    const float n = 1, f = 1000, z = -10;
+    const float cDepth = (((f + n) / (n - f) * z + 2 * f * n / (n - f)) / -z + 1) / 2;
+    int linkPixels = 0;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        if (!isLink(i))
+            continue;
+        ++linkPixels;
+        QVERIFY2(qAbs(depths[i] - cDepth) < 1e-4f,
+                 qPrintable(QStringLiteral("%1 at %2").arg(depths[i]).arg(i)));
+    }
+    QVERIFY2(linkPixels >= width / 2, qPrintable(QString::number(linkPixels)));
+
+    // C flown flat fills the view, drawn last with the depth test off: neither the link in
+    // front of its flat place nor the planes there show through.
+    scene->animateToFlat(PlaneKind::Bar, 2);
+    scene->renderFrame(0.25f);
+    QCOMPARE(c->displayMode, int(DisplayMode::Flat));
+    scene->renderFrame(0.016f);
+    QCOMPARE(scene->linksDrawn, 2);
+    readGap();
+    for (size_t i = 0; i < depths.size(); ++i) {
+        const QColor seen(colours[i * 4], colours[i * 4 + 1], colours[i * 4 + 2]);
+        QVERIFY2(qAbs(seen.red() - 128) <= 2 && qAbs(seen.green() - 128) <= 2 &&
+                     qAbs(seen.blue() - 140) <= 2,
+                 qPrintable(seen.name() + QStringLiteral(" at ") + QString::number(i)));
+    }
 }
 
 PLEXIMA_TEST_MAIN(LinkSceneTest)

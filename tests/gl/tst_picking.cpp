@@ -240,13 +240,24 @@ void PickingTest::handles()
     QFETCH(int, button);
     QFETCH(int, mode);
     QFETCH(bool, deleted);
+    // Draw order: back, p, then a plane in front of p but off to the side of the view.
     TestPlane* back = TestPlanes::add(view->scene, 2, 1.5f, -14);
     TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -7);
+    TestPlane* aside = TestPlanes::add(view->scene, 12, 1.5f, -5);
+    for (TestPlane* plane : {back, p, aside})
+        plane->lastMouseX = plane->lastMouseY = -1.0f;
     pressAt(p, u, v, button);
     QCOMPARE(p->dragMode, mode);
     QCOMPARE(p->deleteRequested, deleted);
-    // The first plane under the mouse takes the press; the one behind is not asked.
+    // Planes are asked in draw order until one takes the press. The plane behind p is asked
+    // first (it notes the mouse) and declines: what lies under the mouse is p, not itself.
+    QVERIFY(back->lastMouseX >= 0.0f);
+    QCOMPARE(back->lastMouseX, p->lastMouseX);
     QCOMPARE(back->dragMode, int(DragMode::None));
+    QVERIFY(!back->deleteRequested);
+    // p takes it, so the plane after it in the order is not asked at all.
+    QCOMPARE(aside->lastMouseX, -1.0f);
+    QCOMPARE(aside->dragMode, int(DragMode::None));
     view->scene->release();
     QCOMPARE(p->dragMode, int(DragMode::None));
 }

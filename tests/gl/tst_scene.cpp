@@ -3,6 +3,8 @@
 #include "TestPlane.h"
 #include "TestSupport.h"
 
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
@@ -10,7 +12,12 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(DrawOrderEntry)
 
 namespace {
 
@@ -34,6 +41,8 @@ private slots:
     void insertion_data();
     void insertion();
     void removalReindexes();
+    void removalReindexesAcrossKinds_data();
+    void removalReindexesAcrossKinds();
     void sortConverges();
     void stillSceneDrawsOnce();
     void flightIsDeferredAndReported();
@@ -41,6 +50,7 @@ private slots:
     void movingStateFollowsThePlane();
     void depthBufferHoldsPlanes();
     void removalsInOneFrameAreAllReported();
+    void neighboursDeletedTogether();
     void noResourcesOutliveTheirPlanes();
     void iconsKeepThePictureOpaque();
     void iconsUploadWhatTheReaderStored();
@@ -56,8 +66,10 @@ private:
     {
         view->makeCurrent();
         PlaneScene* s = view->scene;
-        while (!s->barPlanes.empty())
-            s->removePlane(PlaneKind::Bar, 0);
+        for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+            while (s->plane(kind, 0))
+                s->removePlane(kind, 0);
+        }
         s->pendingRemovals.clear();
         s->sceneState = DisplayMode::Spatial;
         s->targetMode = 0;
@@ -128,6 +140,66 @@ void SceneTest::removalReindexes()
     QVERIFY(s->drawOrder.empty());
 }
 
+void SceneTest::removalReindexesAcrossKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<std::vector<DrawOrderEntry>>("order");
+    QTest::addColumn<QStringList>("planes");
+
+    using Entries = std::vector<DrawOrderEntry>;
+    constexpr int map = PlaneKind::Map;
+    constexpr int bar = PlaneKind::Bar;
+    constexpr int pie = PlaneKind::Pie;
+    // From back to front: map 0, bar 0, pie 0, map 1, bar 1.
+    QTest::newRow("first map") << map << 0 << Entries{{0, bar}, {0, pie}, {0, map}, {1, bar}}
+                               << QStringList{u"bar0"_s, u"pie0"_s, u"map1"_s, u"bar1"_s};
+    QTest::newRow("last map") << map << 1 << Entries{{0, map}, {0, bar}, {0, pie}, {1, bar}}
+                              << QStringList{u"map0"_s, u"bar0"_s, u"pie0"_s, u"bar1"_s};
+    QTest::newRow("first bar") << bar << 0 << Entries{{0, map}, {0, pie}, {1, map}, {0, bar}}
+                               << QStringList{u"map0"_s, u"pie0"_s, u"map1"_s, u"bar1"_s};
+    QTest::newRow("only pie") << pie << 0 << Entries{{0, map}, {0, bar}, {1, map}, {1, bar}}
+                              << QStringList{u"map0"_s, u"bar0"_s, u"map1"_s, u"bar1"_s};
+}
+
+void SceneTest::removalReindexesAcrossKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    QFETCH(std::vector<DrawOrderEntry>, order);
+    QFETCH(QStringList, planes);
+
+    PlaneScene* s = view->scene;
+    view->makeCurrent();
+    std::map<const planeBase*, QString> names;
+    const auto adopt = [&](planeBase* p, int k, int z, const QString& name) {
+        s->adoptPlane(p, k, nullptr, {}, 0, 0, z, 0, 0);
+        names[p] = name;
+    };
+    TestSupport::captureStdout([&] {
+        adopt(new planeMap, PlaneKind::Map, -20, u"map0"_s);
+        adopt(new TestPlane, PlaneKind::Bar, -15, u"bar0"_s);
+        adopt(new planePie, PlaneKind::Pie, -12, u"pie0"_s);
+        adopt(new planeMap, PlaneKind::Map, -10, u"map1"_s);
+        adopt(new TestPlane, PlaneKind::Bar, -8, u"bar1"_s);
+    });
+    QCOMPARE(s->drawOrder.size(), size_t(5));
+    const planeBase* doomed = s->plane(kind, index);
+    names.erase(doomed);
+
+    s->removePlane(kind, index);
+    // Only the later planes of the removed kind move down; the entries of other kinds keep
+    // their indices, and every entry still names the plane it named.
+    QCOMPARE(s->drawOrder, order);
+    QStringList drawn;
+    for (const DrawOrderEntry& entry : s->drawOrder)
+        drawn << names[s->plane(entry)];
+    QCOMPARE(drawn, planes);
+    QCOMPARE(s->linkRecords.size(), size_t(4));
+    for (const LinkRecord& record : s->linkRecords)
+        QVERIFY(record.plane != doomed);
+}
+
 void SceneTest::sortConverges()
 {
     PlaneScene* s = view->scene;
@@ -169,8 +241,9 @@ void SceneTest::flightIsDeferredAndReported()
     TestPlane* far = TestPlanes::add(s, 0, 0, -20);
     TestPlane* near = TestPlanes::add(s, 0, 0, -5);
     frame();
-    const int farDraws = far->contentDraws;
-    Q_UNUSED(farDraws);
+    // Before the flight the far plane is drawn first, like every plane with the depth test on.
+    QVERIFY(far->drawnAt < near->drawnAt);
+    QVERIFY(far->depthTestAtDraw);
 
     s->animateToFlat(PlaneKind::Bar, 0);
     QCOMPARE(far->displayMode, int(DisplayMode::Animating));
@@ -185,6 +258,20 @@ void SceneTest::flightIsDeferredAndReported()
     const float expected = -20.0f + 0.1f * 17.4f;
     QVERIFY(qAbs(far->posZ - (expected + 0.1f * (-2.6f - expected))) < 1e-3f);
 
+    // On its way it is held back and drawn after every other plane, with the depth test off,
+    // although it is still farther than the near plane.
+    const auto drawBoth = [&] {
+        far->needsRedraw = near->needsRedraw = true;
+        frame(0.02f);
+    };
+    drawBoth();
+    QCOMPARE(far->displayMode, int(DisplayMode::Animating));
+    QVERIFY(far->posZ < near->posZ);
+    QVERIFY2(far->drawnAt > near->drawnAt,
+             qPrintable(QStringLiteral("%1 %2").arg(far->drawnAt).arg(near->drawnAt)));
+    QVERIFY(!far->depthTestAtDraw);
+    QVERIFY(near->depthTestAtDraw);
+
     for (int i = 0; i < 200 && far->displayMode == DisplayMode::Animating; ++i)
         frame(0.05f);
     QCOMPARE(far->displayMode, int(DisplayMode::Flat));
@@ -193,6 +280,11 @@ void SceneTest::flightIsDeferredAndReported()
     // Flown to the front, it is drawn last.
     QCOMPARE(s->drawOrder.back(), (DrawOrderEntry{0, PlaneKind::Bar}));
     QCOMPARE(near->displayMode, int(DisplayMode::Spatial));
+    // Flat, the same: last, over everything.
+    drawBoth();
+    QVERIFY(far->drawnAt > near->drawnAt);
+    QVERIFY(!far->depthTestAtDraw);
+    QVERIFY(near->depthTestAtDraw);
 
     s->visibilityChanged = false;
     s->animateToSpatial(PlaneKind::Bar, 0);
@@ -300,6 +392,30 @@ void SceneTest::removalsInOneFrameAreAllReported()
     QCOMPARE(s->linkRecords.size(), size_t(2));
 }
 
+void SceneTest::neighboursDeletedTogether()
+{
+    // The delete icons of planes 1 and 2 pressed before one frame.
+    PlaneScene* s = view->scene;
+    std::vector<planeBar*> planes;
+    for (int i = 0; i < 4; ++i)
+        planes.push_back(TestPlanes::add(s, float(i), 0, -10.0f - float(i)));
+    planes[1]->deleteRequested = true;
+    planes[2]->deleteRequested = true;
+
+    // Removing plane 1 moves plane 2 into its place, behind the point the frame has reached:
+    // it goes in the next frame, again as index 1.
+    frame();
+    QCOMPARE(s->barPlanes, (std::vector<planeBar*>{planes[0], planes[2], planes[3]}));
+    frame();
+    QCOMPARE(s->barPlanes, (std::vector<planeBar*>{planes[0], planes[3]}));
+    QCOMPARE(s->pendingRemovals,
+             (std::deque<DrawOrderEntry>{{1, PlaneKind::Bar}, {1, PlaneKind::Bar}}));
+    QCOMPARE(s->drawOrder, (std::vector<DrawOrderEntry>{{1, PlaneKind::Bar}, {0, PlaneKind::Bar}}));
+    QCOMPARE(s->linkRecords.size(), size_t(2));
+    frame();
+    QCOMPARE(s->pendingRemovals.size(), size_t(2));
+}
+
 void SceneTest::noResourcesOutliveTheirPlanes()
 {
     PlaneScene* s = view->scene;
@@ -347,6 +463,11 @@ void SceneTest::noResourcesOutliveTheirPlanes()
 void SceneTest::iconsKeepThePictureOpaque()
 {
     TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -10);
+    // The move handle's picture from the build tree, wherever the test was started from.
+    const QString drag = QFINDTESTDATA("../nav/drag.tga");
+    QVERIFY(!drag.isEmpty());
+    glDeleteTextures(1, &p->icons[2].texture);
+    p->icons[2].loadImage(&p->needsRedraw, QFile::encodeName(drag).constData(), 384, 256);
     view->scene->navigateBegin();
     frame();
     GLint previous = 0;

@@ -92,6 +92,7 @@ private slots:
     void choosers_data();
     void choosers();
     void secondLoadClearsPlanes();
+    void failedLoadChangesOnlyTheFileField_data();
     void failedLoadChangesOnlyTheFileField();
     void junkFileKeepsTheWork_data();
     void junkFileKeepsTheWork();
@@ -159,6 +160,13 @@ void WindowTest::panelKeepsItsWidth()
             QCOMPARE(w.glWidget->width(), viewBefore + 400);
         }
     }
+    // In a wide window the panel has all the width it asks for, up to the limit: not squeezed,
+    // and not left narrower than its contents.
+    QCOMPARE(w.tabs->maximumWidth(), 325);
+    const int natural = qMin(w.tabs->sizeHint().width(), 325);
+    QVERIFY2(natural >= w.tabs->minimumSizeHint().width(),
+             qPrintable(QString::number(w.tabs->minimumSizeHint().width())));
+    QCOMPARE(w.tabs->width(), natural);
 }
 
 void WindowTest::startState()
@@ -262,26 +270,46 @@ void WindowTest::secondLoadClearsPlanes()
     QCOMPARE(w.glWidget->scene->mapPlanes.front()->posX, -2.0f);
 }
 
+void WindowTest::failedLoadChangesOnlyTheFileField_data()
+{
+    QTest::addColumn<bool>("huge");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("missing file") << false << QStringLiteral("error - no such file found!");
+    // Made sparse: the size is there without the bytes.
+    QTest::newRow("sparse 100 GB file")
+        << true
+        << QStringLiteral("error - the file is 100.0 GiB (107374182400 bytes); files up to 1 GiB "
+                          "can be loaded");
+}
+
 void WindowTest::failedLoadChangesOnlyTheFileField()
 {
+    QFETCH(bool, huge);
+    QFETCH(QString, status);
     Window& w = *window;
     chooseInDialog(w,
                    TestSupport::writeTempFile(QStringLiteral("good.txt"), PanelFixture::regions));
     QTest::mouseClick(w.landAddButton, Qt::LeftButton);
     const QStringList proposals = positionTexts(w);
 
-    const QString missing = QStringLiteral("/nonexistent/plexima/nothing.txt");
-    const QByteArray out = TestSupport::captureStdout([&] { chooseInDialog(w, missing); });
+    QString path = QStringLiteral("/nonexistent/plexima/nothing.txt");
+    if (huge) {
+        path = TestSupport::writeTempFile(QStringLiteral("huge.txt"), QByteArray());
+        QFile sparse(path);
+        if (!sparse.resize(qint64(100) << 30))
+            QSKIP("this file system cannot hold a sparse 100 GB file");
+    }
+    const QByteArray out = TestSupport::captureStdout([&] { chooseInDialog(w, path); });
 
-    QCOMPARE(w.fileEdit->text(), missing);
-    QVERIFY(!out.isEmpty()); // the table's own line
+    QCOMPARE(w.fileEdit->text(), path);
+    // The table's own line, and the same on the status line.
+    QCOMPARE(out, status.toUtf8() + '\n');
+    QCOMPARE(w.statusLabel->text(), status);
     QCOMPARE(w.glWidget->scene->planeCount(), 1);
     QCOMPARE(entries(w.landPlaneBox), QStringList{QStringLiteral("map: 1")});
     QCOMPARE(positionTexts(w), proposals);
     QCOMPARE(entries(w.barTitleBox), QStringList{QStringLiteral("region")});
     QCOMPARE(w.tabs->currentIndex(), 0);
-    QVERIFY(!w.statusLabel->text().isEmpty());
-    QVERIFY(!w.statusLabel->text().contains(QLatin1String("rows")));
     // The table still holds the first file: the next map is built from it and numbered on.
     w.tabs->setCurrentIndex(1);
     QTest::mouseClick(w.landAddButton, Qt::LeftButton);

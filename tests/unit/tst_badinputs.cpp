@@ -1,8 +1,11 @@
 // What the two readers of outside files make of bad input, case by case: loaded with which
-// content, or refused with which line. Neither may crash, hang, or lose the table it had.
+// content, or refused with which line. Neither may crash, hang, or lose the table it had. Map
+// anchors and pie slices built from what was read are checked here too.
 #include "TestSupport.h"
 
 #include "data/DataTable.h"
+#include "planes/MapLayout.h"
+#include "planes/PieLayout.h"
 #include "planes/TargaImage.h"
 
 #include <QApplication>
@@ -76,8 +79,40 @@ QByteArray tgaHeader(int type, int width, int height, int depth)
                   height >> 8, depth, 0});
 }
 
+// Map anchors from columns 2 and 3, one per row: "x,y", or "none" for a row left without one.
+QString describeAnchors(const DataTable& table, std::vector<QString>& notes)
+{
+    QStringList out;
+    for (const Point3& p : MapLayout::anchors(table, 0, 2, 3, notes))
+        out << (MapLayout::hasAnchor(p) ? QStringLiteral("%1,%2").arg(double(p.x)).arg(double(p.y))
+                                        : QStringLiteral("none"));
+    return out.join(QLatin1Char('/'));
+}
+
+// A pie of every column but the first: each slice as "start to end, share%", or "empty".
+QString describePie(const DataTable& table)
+{
+    std::vector<int> columns;
+    for (int c = 1; c < static_cast<int>(table.columnTypes.size()); ++c)
+        columns.push_back(c);
+    std::vector<float> sums;
+    float total = 0.0f;
+    PieLayout::columnSums(table, columns, sums, total);
+    const PieLayout pie(sums, total);
+    if (pie.isEmpty())
+        return QStringLiteral("empty");
+    QStringList out;
+    for (int j = 0; j < pie.sliceCount(); ++j)
+        out << QStringLiteral("%1 to %2, %3%")
+                   .arg(double(pie.start(j)))
+                   .arg(double(pie.end(j)))
+                   .arg(pie.shareText(j));
+    return out.join(QLatin1Char('/'));
+}
+
 const QByteArray goodTable = bytes("a;b\nstring;float\nkept;1\n");
 const QByteArray hugeLine = QByteArrayLiteral("<a 100 MB line>");
+const QByteArray sparseHuge = QByteArrayLiteral("<a sparse 100 GB file>");
 const QByteArray fifo = QByteArrayLiteral("<a FIFO fed a good picture>");
 
 // Feeds `bytes` into the FIFO at `path` as soon as some reader has it open, then stops; a reader
@@ -132,6 +167,8 @@ void BadInputsTest::readers_data()
 
     const QString data = QStringLiteral("data");
     const QString tga = QStringLiteral("tga");
+    const QString map = QStringLiteral("map");
+    const QString pie = QStringLiteral("pie");
     const QByteArray nothing;
     const QByteArray noTypes = "warning - 2 column names but only 0 column types\n";
 
@@ -183,6 +220,34 @@ void BadInputsTest::readers_data()
         << data << hugeLine << QString()
         << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
                       "left out\n");
+    // Refused unread: the table loaded before stays.
+    QTest::newRow("sparse 100 GB file")
+        << data << sparseHuge << QStringLiteral("a,b|1,2|kept,1")
+        << QByteArray("error - the file is 100.0 GiB (107374182400 bytes); files up to 1 GiB can "
+                      "be loaded\n");
+
+    // Map anchors: a region whose x or y is no finite number stands nowhere, not at 0.
+    QTest::newRow("map: anchors not finite")
+        << map
+        << bytes("name;short;x;y\nstring;string;float;float\nA;a;0.5;0.25\nB;b;nan;0.5\n"
+                 "C;c;0.5;1e39\nD;d;-inf;inf\nE;e;0;0\n")
+        << QStringLiteral("0.5,0.25/none/none/none/0,0")
+        << QByteArray("skip region \"B\": its position nan, 0.5 is not a finite number\n"
+                      "skip region \"C\": its position 0.5, inf is not a finite number\n"
+                      "skip region \"D\": its position -inf, inf is not a finite number\n");
+
+    // Pies: any total but 0 shares the circle out, a negative one too.
+    QTest::newRow("pie: negative total")
+        << pie << bytes("n;a;b\nstring;float;float\nx;-10;-40\ny;-20;-50\n")
+        << QStringLiteral("0 to 90, 25%/90 to 360, 75%") << nothing;
+    QTest::newRow("pie: mixed signs, negative total")
+        << pie << bytes("n;a;b\nstring;float;float\nx;10;-20\n")
+        << QStringLiteral("0 to -360, -100%/-360 to 360, 200%") << nothing;
+    QTest::newRow("pie: total 0") << pie << bytes("n;a;b\nstring;float;float\nx;5;-5\n")
+                                  << QStringLiteral("empty") << nothing;
+    QTest::newRow("pie: total not finite")
+        << pie << bytes("n;a;b\nstring;float;float\nx;inf;-inf\ny;nan;1\n")
+        << QStringLiteral("empty") << nothing;
 
     // Files that load as the format says (no types at all) but are no data files: the window
     // keeps its table and planes and shows the reason instead.
@@ -262,6 +327,12 @@ void BadInputsTest::readers()
     } else {
         path = TestSupport::writeTempFile(QStringLiteral("input"), file);
     }
+    if (file == sparseHuge) {
+        // A hole, not a write: the file system gives the size without the bytes.
+        QFile sparse(path);
+        if (!sparse.resize(qint64(100) << 30))
+            QSKIP("this file system cannot hold a sparse 100 GB file");
+    }
 
     if (reader == QLatin1String("tga")) {
         TargaImage image;
@@ -275,8 +346,26 @@ void BadInputsTest::readers()
     QVERIFY(table.load(TestSupport::writeTempFile(QStringLiteral("good"), goodTable)));
     bool loaded = false;
     const QByteArray output = TestSupport::captureStdout([&] { loaded = table.load(path); });
-    QVERIFY(loaded);
+    if (reader == QLatin1String("map") || reader == QLatin1String("pie")) {
+        QVERIFY(loaded);
+        QVERIFY(output.isEmpty());
+        std::vector<QString> notes;
+        const QString drawn =
+            reader == QLatin1String("map") ? describeAnchors(table, notes) : describePie(table);
+        QByteArray noted;
+        for (const QString& note : notes)
+            if (!note.isEmpty())
+                noted += note.toUtf8() + '\n';
+        QCOMPARE(drawn, expected);
+        QCOMPARE(noted, said);
+        return;
+    }
+    // A refusal is one error line, also kept for the window's status line.
+    const bool refused = said.startsWith("error - ");
+    QCOMPARE(loaded, !refused);
     QCOMPARE(output, said);
+    if (refused)
+        QCOMPARE(table.lastMessage.toUtf8() + '\n', said);
     if (reader == QLatin1String("junk")) {
         QCOMPARE(table.notDataFileReason(), expected);
         return;

@@ -101,37 +101,53 @@ void InteractionMathTest::slowFlightConverges()
 void InteractionMathTest::hoverStates_data()
 {
     using namespace IconState;
+    QTest::addColumn<States>("current");
     QTest::addColumn<float>("u");
     QTest::addColumn<float>("v");
     QTest::addColumn<bool>("offered");
     QTest::addColumn<States>("expected");
-    QTest::newRow("left edge") << 0.01f << 0.5f << true << States{Lit, Shown, Shown, Shown, Shown};
-    QTest::newRow("bottom edge") << 0.5f << 0.02f << true
+    const States hidden{Hidden, Hidden, Hidden, Hidden, Hidden};
+    QTest::newRow("left edge") << hidden << 0.01f << 0.5f << true
+                               << States{Lit, Shown, Shown, Shown, Shown};
+    QTest::newRow("bottom edge") << hidden << 0.5f << 0.02f << true
                                  << States{Shown, Lit, Shown, Shown, Shown};
     QTest::newRow("corner is the left edge")
-        << 0.01f << 0.01f << true << States{Lit, Shown, Shown, Shown, Shown};
-    QTest::newRow("centre") << 0.5f << 0.5f << true << States{Shown, Shown, Lit, Shown, Shown};
+        << hidden << 0.01f << 0.01f << true << States{Lit, Shown, Shown, Shown, Shown};
+    QTest::newRow("centre") << hidden << 0.5f << 0.5f << true
+                            << States{Shown, Shown, Lit, Shown, Shown};
     QTest::newRow("centre bound exclusive")
-        << 0.4f << 0.5f << true << States{Shown, Shown, Shown, Shown, Shown};
-    QTest::newRow("zoom") << 0.9f << 0.95f << true << States{Shown, Shown, Shown, Shown, Lit};
-    QTest::newRow("delete") << 0.96f << 0.95f << true << States{Shown, Shown, Shown, Lit, Shown};
+        << hidden << 0.4f << 0.5f << true << States{Shown, Shown, Shown, Shown, Shown};
+    QTest::newRow("zoom") << hidden << 0.9f << 0.95f << true
+                          << States{Shown, Shown, Shown, Shown, Lit};
+    QTest::newRow("delete") << hidden << 0.96f << 0.95f << true
+                            << States{Shown, Shown, Shown, Lit, Shown};
     QTest::newRow("off the plane")
-        << 1.2f << 0.5f << true << States{Shown, Shown, Shown, Shown, Shown};
+        << hidden << 1.2f << 0.5f << true << States{Shown, Shown, Shown, Shown, Shown};
     QTest::newRow("flat: left edge lights nothing")
-        << 0.01f << 0.5f << false << States{Hidden, Hidden, Hidden, Shown, Shown};
+        << hidden << 0.01f << 0.5f << false << States{Hidden, Hidden, Hidden, Shown, Shown};
     QTest::newRow("flat: zoom still lights")
-        << 0.9f << 0.95f << false << States{Hidden, Hidden, Hidden, Shown, Lit};
+        << hidden << 0.9f << 0.95f << false << States{Hidden, Hidden, Hidden, Shown, Lit};
+    // Handles that are not offered keep whatever state they have, lit or shown; the offered
+    // ones are put back to shown before the one under the mouse lights.
+    QTest::newRow("flat: lit handles stay lit")
+        << States{Lit, Shown, Lit, Lit, Hidden} << 0.01f << 0.5f << false
+        << States{Lit, Shown, Lit, Shown, Shown};
+    QTest::newRow("flat: shown handles stay shown off the plane")
+        << States{Shown, Lit, Shown, Lit, Lit} << 1.2f << 0.5f << false
+        << States{Shown, Lit, Shown, Shown, Shown};
+    QTest::newRow("offered: the earlier light goes out")
+        << States{Lit, Lit, Hidden, Lit, Lit} << 0.5f << 0.5f << true
+        << States{Shown, Shown, Lit, Shown, Shown};
 }
 
 void InteractionMathTest::hoverStates()
 {
+    QFETCH(States, current);
     QFETCH(float, u);
     QFETCH(float, v);
     QFETCH(bool, offered);
     QFETCH(States, expected);
-    const States hidden{IconState::Hidden, IconState::Hidden, IconState::Hidden, IconState::Hidden,
-                        IconState::Hidden};
-    QCOMPARE(Handles::hoverStates(hidden, u, v, offered), expected);
+    QCOMPARE(Handles::hoverStates(current, u, v, offered), expected);
 }
 
 void InteractionMathTest::drags_data()

@@ -124,6 +124,9 @@ private slots:
     void straightLinks_data();
     void straightLinks();
     void unknownItem();
+    void unplacedItemsHaveNoLinks_data();
+    void unplacedItemsHaveNoLinks();
+    void colours_data();
     void colours();
     void sameAsLiteral_data();
     void sameAsLiteral();
@@ -412,27 +415,84 @@ void LinksTest::unknownItem()
     QCOMPARE(points.back(), (Point3{-1, -1, -1}));
 }
 
+void LinksTest::colours_data()
+{
+    // Point K of a curve of 48 points is (1 - K/48, K/48, 0), written out.
+    QTest::addColumn<int>("point");
+    QTest::addColumn<Point3>("colour");
+    QTest::newRow("first: pure red") << 0 << Point3{1.0f, 0.0f, 0.0f};
+    QTest::newRow("second") << 1 << Point3{0.9791667f, 0.0208333f, 0.0f};
+    QTest::newRow("quarter way") << 12 << Point3{0.75f, 0.25f, 0.0f};
+    QTest::newRow("half way") << 24 << Point3{0.5f, 0.5f, 0.0f};
+    QTest::newRow("one before last") << 46 << Point3{0.0416667f, 0.9583333f, 0.0f};
+    QTest::newRow("last: short of pure green") << 47 << Point3{0.0208333f, 0.9791667f, 0.0f};
+}
+
 void LinksTest::colours()
 {
+    QFETCH(int, point);
+    QFETCH(Point3, colour);
+    const auto near = [](const Point3& a, const Point3& b) {
+        return std::abs(a.x - b.x) < 1e-6f && std::abs(a.y - b.y) < 1e-6f &&
+               std::abs(a.z - b.z) < 1e-6f;
+    };
     const int n = LinkCurves::pointsPerCurve;
-    QCOMPARE(LinkCurves::colourAt(0), (Point3{1, 0, 0}));
-    const Point3 last = LinkCurves::colourAt(n - 1);
-    QCOMPARE(last.x, 1.0f / 48.0f);
-    QCOMPARE(last.y, 47.0f / 48.0f);
-    QCOMPARE(last.z, 0.0f);
+    QCOMPARE(n, 48);
+    QVERIFY2(near(LinkCurves::colourAt(point), colour),
+             describe(LinkCurves::colourAt(point)).constData());
 
-    // Grown in two steps, every curve starts red again.
+    // The array the curves are drawn with, grown in two steps: every curve starts red again.
     std::vector<float> colours;
     LinkCurves::fillColours(colours, 1);
     LinkCurves::fillColours(colours, 3);
     QCOMPARE(colours.size(), std::size_t(3 * n * 3));
     for (int c = 0; c < 3; ++c) {
-        for (int k = 0; k < n; ++k) {
-            const std::size_t at = static_cast<std::size_t>(c * n + k) * 3;
-            QCOMPARE((Point3{colours[at], colours[at + 1], colours[at + 2]}),
-                     LinkCurves::colourAt(k));
-        }
+        const std::size_t at = static_cast<std::size_t>(c * n + point) * 3;
+        const Point3 drawn{colours[at], colours[at + 1], colours[at + 2]};
+        QVERIFY2(near(drawn, colour), (QByteArray::number(c) + ": " + describe(drawn)).constData());
     }
+}
+
+void LinksTest::unplacedItemsHaveNoLinks_data()
+{
+    QTest::addColumn<std::vector<Point3>>("first");
+    QTest::addColumn<std::vector<Point3>>("second");
+    QTest::addColumn<std::vector<LinkPair>>("pairs");
+    QTest::addColumn<std::vector<LinkPair>>("kept");
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Point3> placed{{0, 0, -10}, {1, 0, -10}, {2, 0, -10}};
+    QTest::newRow("all placed") << placed << placed << std::vector<LinkPair>{{0, 2}, {1, 1}, {2, 0}}
+                                << std::vector<LinkPair>{{0, 2}, {1, 1}, {2, 0}};
+    QTest::newRow("NaN on the first plane")
+        << std::vector<Point3>{{0, 0, -10}, {notANumber, notANumber, notANumber}, {2, 0, -10}}
+        << placed << std::vector<LinkPair>{{0, 0}, {1, 1}, {2, 2}, {1, 0}}
+        << std::vector<LinkPair>{{0, 0}, {2, 2}};
+    QTest::newRow("infinite on the second plane")
+        << placed << std::vector<Point3>{{inf, 0, -10}, {1, 0, -10}, {2, 0, -10}}
+        << std::vector<LinkPair>{{0, 0}, {1, 1}, {2, 0}} << std::vector<LinkPair>{{1, 1}};
+    // An item past the end is not dropped here: resolving its end reports it.
+    QTest::newRow("unknown item stays")
+        << placed << placed << std::vector<LinkPair>{{5, 0}, {0, -1}}
+        << std::vector<LinkPair>{{5, 0}, {0, -1}};
+}
+
+void LinksTest::unplacedItemsHaveNoLinks()
+{
+    QFETCH(std::vector<Point3>, first);
+    QFETCH(std::vector<Point3>, second);
+    QFETCH(std::vector<LinkPair>, pairs);
+    QFETCH(std::vector<LinkPair>, kept);
+    const LinkCurves::PlaneItems a = LinkCurves::groupedItems(first);
+    const LinkCurves::PlaneItems b = LinkCurves::groupedItems(second);
+    LinkCurves::dropUnplaced(a, b, pairs);
+    QCOMPARE(pairs, kept);
+    // What is left is drawn with finite points only, apart from the reported unknown ones.
+    std::vector<Point3> curves;
+    TestSupport::captureStdout([&] { LinkCurves::appendPairCurves(a, b, pairs, curves); });
+    for (const Point3& p : curves)
+        QVERIFY2(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z),
+                 describe(p).constData());
 }
 
 void LinksTest::sameAsLiteral_data()

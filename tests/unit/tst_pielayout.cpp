@@ -67,6 +67,10 @@ void PieLayoutTest::slices_data()
                             << QList<float>{120, 240, 360} << QList<int>{60, 60, 60}
                             << QStringList{u"33.3333"_s, u"33.3333"_s, u"33.3333"_s};
     // Under 2 degrees: no step, so no filled area.
+    // Any total but 0 shares the circle out by sum / total, a negative one too.
+    QTest::newRow("negative sums")
+        << QList<float>{-30, -90} << QList<float>{0, 90} << QList<float>{90, 360}
+        << QList<int>{45, 135} << QStringList{u"25"_s, u"75"_s};
     QTest::newRow("thin slice") << QList<float>{1, 359} << QList<float>{0, 1}
                                 << QList<float>{1, 360} << QList<int>{0, 179}
                                 << QStringList{u"0.277778"_s, u"99.7222"_s};
@@ -175,6 +179,8 @@ void PieLayoutTest::hits()
     QFETCH(float, v);
     QFETCH(int, slice);
     QCOMPARE(PieLayout({30, 90}, 120).hitTest(u, v), slice);
+    // The same shares from negative sums make the same pie.
+    QCOMPARE(PieLayout({-30, -90}, -120).hitTest(u, v), slice);
 }
 
 void PieLayoutTest::emptyPie_data()
