@@ -1,11 +1,13 @@
 #include "app/Window.h"
 
 #include "data/TableLoader.h"
+#include "interaction/HoverTips.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 Window::Window()
 {
@@ -29,7 +31,17 @@ Window::Window()
     tabs->setTabPosition(QTabWidget::West);
     tabs->setMaximumWidth(325);
 
-    layout->addWidget(tabs, 0);
+    // The status line stands under the tabs, so a refusal on any tab is seen where it happened.
+    statusLabel = new StatusLabel;
+    auto* panel = new QWidget;
+    auto* panelLayout = new QVBoxLayout;
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(tabs, 1);
+    panelLayout->addWidget(statusLabel, 0);
+    panel->setLayout(panelLayout);
+    panel->setMaximumWidth(325);
+
+    layout->addWidget(panel, 0);
     layout->addWidget(glWidget, 1);
     setLayout(layout);
 
@@ -42,4 +54,7 @@ Window::Window()
     connect(loader, &TableLoader::progress, this,
             [this](int percent) { statusLabel->setStatus(tr("loading %1 %").arg(percent)); });
     connect(loader, &TableLoader::finished, this, &Window::backgroundLoadDone);
+    hoverTips = new HoverTips(glWidget);
+    connectCommandStates();
+    createSaveShortcuts();
 }

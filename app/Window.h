@@ -8,8 +8,10 @@
 
 class DataTable;
 class GLWidget;
+class HoverTips;
 class TableLoader;
 class StatusLabel;
+struct PlaneRequest;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -93,6 +95,10 @@ public:
     // One line under the file field: the size of the loaded table and any reader warning, or
     // why the last load failed.
     StatusLabel* statusLabel = nullptr;
+    // What the last successful load said there.
+    QString loadStatus;
+    // The data file loaded last, as an absolute path; empty before the first load.
+    QString dataFile;
     // Asks the user for a data file; empty when cancelled. Replaceable, so tests need no dialog.
     std::function<QString()> chooseFile;
     // The plane shown flat, so its tab's 2D/3D button sends that one back; kind 0 when none.
@@ -103,13 +109,41 @@ public:
     // backgroundLoadBytes or more loads on a worker thread while the window goes on; the line
     // under the file field shows how far it got, and the table is replaced when it is read.
     // Loading again stops a load under way.
-    void loadFile(const QString& path);
+    // False when the file was refused at once; the status line says why.
+    bool loadFile(const QString& path);
+    // Loads on the window's thread whatever the file's size, stopping a load under way; for
+    // callers that need the table in place when it returns (view files).
+    bool loadFileNow(const QString& path);
     // True while a file loads on the worker thread.
     bool loadRunning() const;
     qint64 backgroundLoadBytes = 4 << 20;
     TableLoader* loader = nullptr;
     // The file the worker thread reads.
     QString backgroundPath;
+
+    // Opens a view file (by its .plexima suffix) or else a data file. False when refused; the
+    // status line says why and everything stays as it was.
+    bool openFile(const QString& path);
+    bool openViewFile(const QString& path);
+    // Writes the scene as a view file; false with the reason in `error`.
+    bool saveViewFile(const QString& path, QString* error = nullptr);
+    // Saves the view as a PNG picture at the view's size, without the handles.
+    bool savePicture(const QString& path, QString* error = nullptr);
+    // The view can take planes, and the scene has nothing left to move or redraw.
+    bool viewReady() const;
+    bool viewSettled() const;
+    // A refusal or warning: in the status line, and on standard output as before.
+    void report(const QString& line);
+    // Asks where to save: caption, filter, start folder; empty when cancelled. Replaceable, so
+    // tests need no dialog.
+    std::function<QString(const QString&, const QString&, const QString&)> chooseSaveFile;
+    // The folders the save dialogs last used.
+    QString pictureFolder;
+    QString viewFolder;
+    // The tool tips over the view's items.
+    HoverTips* hoverTips = nullptr;
+    QPushButton* savePictureButton = nullptr;
+    QPushButton* saveViewButton = nullptr;
 
 public slots:
     void setInputfile();
@@ -126,6 +160,11 @@ public slots:
     void animatePie();
     void animateBar();
     void setVisibility();
+    void savePictureAs();
+    void saveViewAs();
+    // Greys the buttons that can do nothing: 2D/3D and remove with no plane listed, the pie's
+    // add with no column listed.
+    void updateCommandStates();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -133,11 +172,16 @@ protected:
 
 private:
     // What follows a load on the window's thread: planes removed, choosers filled, the status.
-    void finishLoad(bool read, const QString& path);
+    bool finishLoad(bool read, const QString& path);
     void backgroundLoadDone(std::shared_ptr<DataTable> table, bool read);
     // Advances the proposed position on each axis whose field still shows the proposal.
     void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);
     void removeCurrentPlane(int kind);
+    // Sends an add-plane request unless the table cannot give the plane its cells; a refusal
+    // and the plane's warnings go to the status line.
+    bool sendRequest(const PlaneRequest& request);
+    // Lists a plane just added to the scene in its tab, numbered as the add commands do.
+    void listPlaneEntry(int kind);
     void animatePlane(int kind);
     // Only the flat plane's tab stays usable, and on it no plane can be added, removed or chosen.
     void lockPanel(int kind, int index);
@@ -149,4 +193,9 @@ private:
     void createBarTab();
     void createPieTab();
     void buildPlaneTab(PlaneTabWidgets w);
+    // Keeps the greyed buttons in step with the lists, whatever changes them.
+    void connectCommandStates();
+    void createSaveShortcuts();
+    // A save dialog starting in `folder`, which then remembers the chosen file's folder.
+    QString askSavePath(const QString& caption, const QString& filter, QString& folder);
 };

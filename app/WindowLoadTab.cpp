@@ -63,20 +63,32 @@ void Window::createLoadTab()
     auto* browseButton = new QPushButton(tr("..."));
     browseButton->setMaximumWidth(50);
 
-    statusLabel = new StatusLabel;
-
     auto* box = new QGroupBox(tr("load data"));
     auto* grid = new QGridLayout;
     grid->addWidget(fileEdit, 0, 0, 1, 3);
     grid->addWidget(browseButton, 0, 4, 1, 1);
-    grid->addWidget(statusLabel, 1, 0, 1, 5);
     box->setLayout(grid);
 
+    // Pictures and views out of the window.
+    savePictureButton = new QPushButton(tr("save picture\u2026"));
+    savePictureButton->setToolTip(tr("Save the 3D view as a PNG picture (Ctrl+S)"));
+    saveViewButton = new QPushButton(tr("save view\u2026"));
+    saveViewButton->setToolTip(
+        tr("Save the data file's name and every plane as a view file (Ctrl+Shift+S)"));
+    auto* saveBox = new QGroupBox(tr("save"));
+    auto* saveLayout = new QVBoxLayout;
+    saveLayout->addWidget(savePictureButton);
+    saveLayout->addWidget(saveViewButton);
+    saveBox->setLayout(saveLayout);
+
     pageLayout->addWidget(box, 0);
+    pageLayout->addWidget(saveBox, 0);
     pageLayout->addStretch(1);
     loadPage->setLayout(pageLayout);
 
     connect(browseButton, &QPushButton::clicked, this, &Window::setInputfile);
+    connect(savePictureButton, &QPushButton::clicked, this, &Window::savePictureAs);
+    connect(saveViewButton, &QPushButton::clicked, this, &Window::saveViewAs);
 }
 
 void Window::setInputfile()
@@ -84,14 +96,23 @@ void Window::setInputfile()
     const QString path =
         chooseFile
             ? chooseFile()
-            : QFileDialog::getOpenFileName(this, tr("Choose a file to open"), QStringLiteral("/."),
-                                           tr("Data files (*.txt *.csv)"));
+            : QFileDialog::getOpenFileName(
+                  this, tr("Choose a file to open"), QStringLiteral("/."),
+                  tr("Data and view files (*.txt *.csv *.plexima);;Data files (*.txt *.csv);;"
+                     "Views (*.plexima)"));
     if (path.isEmpty())
         return;
-    loadFile(path);
+    openFile(path);
 }
 
-void Window::loadFile(const QString& path)
+bool Window::openFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("plexima"), Qt::CaseInsensitive) == 0)
+        return openViewFile(path);
+    return loadFile(path);
+}
+
+bool Window::loadFile(const QString& path)
 {
     fileEdit->setText(path);
     const QFileInfo info(path);
@@ -101,10 +122,16 @@ void Window::loadFile(const QString& path)
         statusLabel->setStatus(tr("loading %1 %").arg(0));
         backgroundPath = path;
         loader->start(path, glWidget->mapSetChoice);
-        return;
+        return true;
     }
+    return loadFileNow(path);
+}
+
+bool Window::loadFileNow(const QString& path)
+{
+    fileEdit->setText(path);
     loader->cancel();
-    finishLoad(glWidget->loadData(path), path);
+    return finishLoad(glWidget->loadData(path), path);
 }
 
 bool Window::loadRunning() const
@@ -117,13 +144,13 @@ void Window::backgroundLoadDone(std::shared_ptr<DataTable> table, bool read)
     finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
 }
 
-void Window::finishLoad(bool read, const QString& path)
+bool Window::finishLoad(bool read, const QString& path)
 {
     if (!read) {
         // The table has written its line; the panel keeps everything else as it was.
         const QString reason = glWidget->lastLoadMessage().simplified();
         statusLabel->setStatus(reason.isEmpty() ? tr("the file could not be loaded") : reason);
-        return;
+        return false;
     }
 
     const std::vector<QString> names = glWidget->columnNames();
@@ -192,9 +219,12 @@ void Window::finishLoad(bool read, const QString& path)
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())
         status += QStringLiteral("; ") + warning;
+    loadStatus = status;
+    dataFile = QFileInfo(path).absoluteFilePath();
     statusLabel->setStatus(status);
 
     tabs->setCurrentIndex(1);
+    return true;
 }
 
 void Window::dragEnterEvent(QDragEnterEvent* event)
@@ -210,5 +240,5 @@ void Window::dropEvent(QDropEvent* event)
     if (!panelUnlocked || path.isEmpty())
         return;
     event->acceptProposedAction();
-    loadFile(path);
+    openFile(path);
 }

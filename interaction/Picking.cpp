@@ -40,12 +40,19 @@ void planeBase::toPlaneCoords(float& x, float& y)
     y = units.y;
 }
 
+bool planeBase::locate(float x, float y, float& u, float& v)
+{
+    u = x;
+    v = y;
+    toPlaneCoords(u, v);
+    return Handles::onPlane(u, v);
+}
+
 bool planeBase::pickItem(float x, float y)
 {
-    float u = x;
-    float v = y;
-    toPlaneCoords(u, v);
-    if (Handles::onPlane(u, v)) {
+    float u = 0.0f;
+    float v = 0.0f;
+    if (locate(x, y, u, v)) {
         needsRedraw = true;
         hitTest(u, v);
         return true;
@@ -60,6 +67,19 @@ void planeBase::clearHighlight()
         return;
     highlighted = -1;
     needsRedraw = true;
+}
+
+SceneItem PlaneScene::itemUnder(float x, float y)
+{
+    // The plane a click would go to, and the item its hit test would highlight.
+    for (const DrawOrderEntry& entry : drawOrder) {
+        planeBase* p = plane(entry);
+        float u = 0.0f;
+        float v = 0.0f;
+        if (p && p->locate(x, y, u, v))
+            return {entry.kind, entry.index, p->itemAt(u, v)};
+    }
+    return {};
 }
 
 void PlaneScene::press(float x, float y)

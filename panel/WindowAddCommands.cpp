@@ -2,6 +2,7 @@
 
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
+#include "panel/StatusLabel.h"
 #include "view/Diagnostics.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
@@ -37,19 +38,23 @@ int columnOf(const QComboBox* box, int entry)
     return ok && column >= 0 ? column : -1;
 }
 
-// Sends the request unless the table cannot give the plane its cells; then says why.
-bool sendRequest(GLWidget* view, const PlaneRequest& request)
+} // namespace
+
+bool Window::sendRequest(const PlaneRequest& request)
 {
-    const QString refusal = PlaneRequestCheck::refusal(request, *view->table);
+    const QString refusal = PlaneRequestCheck::refusal(request, *glWidget->table);
     if (!refusal.isEmpty()) {
-        Diagnostics::out("%s\n", refusal.toLocal8Bit().constData());
+        report(refusal);
         return false;
     }
-    view->addPlane(request);
+    // What the plane warns of while it is built (a region it cannot show) is shown too.
+    Diagnostics::WarningCapture warnings;
+    glWidget->addPlane(request);
+    // Otherwise an earlier refusal gives way to what the last load said.
+    statusLabel->setStatus(warnings.lines.isEmpty() ? loadStatus
+                                                    : warnings.lines.join(QStringLiteral("; ")));
     return true;
 }
-
-} // namespace
 
 void Window::addLandPlane()
 {
@@ -57,7 +62,7 @@ void Window::addLandPlane()
     request.kind = PlaneKind::Map;
     request.columns = {0, 2, 3};
     readPlacement(request, landPosX, landPosY, landPosZ, landRotX, landRotY);
-    if (!sendRequest(glWidget, request))
+    if (!sendRequest(request))
         return;
     listPlane(mapCount, tr("map: "), landPlaneBox);
     moveProposalOn(landPosX, landPosY, landPosZ);
@@ -68,14 +73,16 @@ void Window::addBarPlane()
     // The columns the user chose, by position: a name may stand for several columns.
     const int title = columnOf(barTitleBox, barTitleBox->currentIndex());
     const int source = columnOf(barSourceBox, barSourceBox->currentIndex());
-    if (title < 0 || source < 0)
+    if (title < 0 || source < 0) {
+        report(tr("cannot add bar chart plane: choose a title and a source column first"));
         return;
+    }
     PlaneRequest request;
     request.kind = PlaneKind::Bar;
     request.columns = {title, source};
 
     readPlacement(request, barPosX, barPosY, barPosZ, barRotX, barRotY);
-    if (!sendRequest(glWidget, request))
+    if (!sendRequest(request))
         return;
     listPlane(barCount, tr("bar chart: "), barPlaneBox);
     moveProposalOn(barPosX, barPosY, barPosZ);
@@ -93,15 +100,29 @@ void Window::addPiePlane()
         if (column >= 0)
             request.columns.push_back(column);
     }
-    if (request.columns.empty())
+    if (request.columns.empty()) {
+        report(pieSourceBox->count() == 0
+                   ? tr("cannot add pie chart plane: list a column with \">>\" first")
+                   : tr("cannot add pie chart plane: no listed column is in the data file"));
         return;
+    }
 
     readPlacement(request, piePosX, piePosY, piePosZ, pieRotX, pieRotY);
-    if (!sendRequest(glWidget, request))
+    if (!sendRequest(request))
         return;
     listPlane(pieCount, tr("pie chart: "), piePlaneBox);
     pieSourceBox->clear();
     moveProposalOn(piePosX, piePosY, piePosZ);
+}
+
+void Window::listPlaneEntry(int kind)
+{
+    if (kind == PlaneKind::Map)
+        listPlane(mapCount, tr("map: "), landPlaneBox);
+    else if (kind == PlaneKind::Bar)
+        listPlane(barCount, tr("bar chart: "), barPlaneBox);
+    else if (kind == PlaneKind::Pie)
+        listPlane(pieCount, tr("pie chart: "), piePlaneBox);
 }
 
 void Window::moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ)

@@ -186,6 +186,7 @@ void Window::lockPanel(int kind, int index)
     const KindControls c = controlsOf(*this, kind);
     setKindControlsEnabled(c, false);
     c.animateButton->setText(tr("to 3D"));
+    updateCommandStates();
 }
 
 void Window::unlockPanel(int kind)
@@ -199,4 +200,5 @@ void Window::unlockPanel(int kind)
         tabs->setTabEnabled(tab, true);
     for (int k : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
         setKindControlsEnabled(controlsOf(*this, k), true);
+    updateCommandStates();
 }

@@ -174,7 +174,12 @@ void planeBar::drawChart()
 
 void planeBar::hitTest(float u, float v)
 {
-    highlighted = layout().hitTest(itemPoints, u, v);
+    highlighted = itemAt(u, v);
+}
+
+int planeBar::itemAt(float u, float v) const
+{
+    return layout().hitTest(itemPoints, u, v);
 }
 
 void planeBar::drawGridLine(float y, int which)

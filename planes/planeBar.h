@@ -20,6 +20,7 @@ public:
     // Every grid line, label, bar and point; the highlighted bar in yellow.
     void drawChart();
     void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
 
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);

@@ -66,6 +66,11 @@ void planeBase::createRenderTarget()
 
 void planeBase::setData(std::vector<int>, const std::shared_ptr<const DataTable>&) {}
 
+int planeBase::itemAt(float, float) const
+{
+    return -1;
+}
+
 void planeBase::attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
                            GLWidget* v)
 {

@@ -34,6 +34,8 @@ public:
     virtual void drawContent() = 0;
     // Sets `highlighted` to the item at (u, v), or -1.
     virtual void hitTest(float u, float v) = 0;
+    // The item at (u, v), or -1, without touching `highlighted`; what hitTest highlights.
+    virtual int itemAt(float u, float v) const;
 
     void attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
                     GLWidget* view);
@@ -59,6 +61,8 @@ public:
     // Picking.
     void toPlaneCoords(float& x, float& y);
     bool pickItem(float x, float y);
+    // Whether the mouse at view pixel (x, y) is on this plane, and where in plane units.
+    bool locate(float x, float y, float& u, float& v);
     void clearHighlight();
 
     // Navigation.

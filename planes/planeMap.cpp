@@ -98,8 +98,8 @@ void planeMap::setData(std::vector<int> columns, const std::shared_ptr<const Dat
             }
         } else {
             // Never turned into a path: the region keeps no picture and cannot be picked.
-            Diagnostics::out("\nskip region \"%s\": not a plain file name",
-                             printable(name).constData());
+            Diagnostics::warn(QStringLiteral("skip region \"%1\": not a plain file name")
+                                  .arg(QString::fromLocal8Bit(printable(name))));
         }
         regionTextures.push_back(slot >= 0 ? pictureTextures[static_cast<size_t>(slot)] : 0u);
         regionImages.push_back(&regionPictures->image(slot));
@@ -182,5 +182,10 @@ void planeMap::drawContent()
 
 void planeMap::hitTest(float u, float v)
 {
-    highlighted = MapLayout::hitTest(pictures(), u, v);
+    highlighted = itemAt(u, v);
+}
+
+int planeMap::itemAt(float u, float v) const
+{
+    return MapLayout::hitTest(pictures(), u, v);
 }

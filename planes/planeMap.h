@@ -20,6 +20,7 @@ public:
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
 
     // The regions' pictures as the hit test sees them, in row order.
     std::vector<MapLayout::Picture> pictures() const;

@@ -146,6 +146,10 @@ void planePie::drawLegend(const PieLayout& pie)
 
 void planePie::hitTest(float u, float v)
 {
-    highlighted = -1;
-    highlighted = layout().hitTest(u, v);
+    highlighted = itemAt(u, v);
+}
+
+int planePie::itemAt(float u, float v) const
+{
+    return layout().hitTest(u, v);
 }

@@ -16,6 +16,7 @@ public:
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
     void drawContent() override;
     void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
 
     void addColourSet(int a, int b);
     void emitSliceVertices(int steps, int startDegrees, int endDegrees);

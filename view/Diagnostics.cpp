@@ -23,4 +23,25 @@ void err(const char* format, ...)
     std::fflush(stderr);
 }
 
+namespace {
+thread_local WarningCapture* innermost = nullptr;
+}
+
+void warn(const QString& line)
+{
+    out("%s\n", line.toLocal8Bit().constData());
+    if (innermost)
+        innermost->lines.append(line);
+}
+
+WarningCapture::WarningCapture() : outer(innermost)
+{
+    innermost = this;
+}
+
+WarningCapture::~WarningCapture()
+{
+    innermost = outer;
+}
+
 } // namespace Diagnostics

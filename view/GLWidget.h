@@ -3,6 +3,7 @@
 #include "view/FrameTimer.h"
 #include "view/PlaneRequest.h"
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QString>
 #include <memory>
@@ -52,6 +53,10 @@ public:
 
     // The message of the last load: warnings after a success, the reason after a failure.
     QString lastLoadMessage() const;
+
+    // A fresh frame of the view as an opaque picture in device pixels, without the navigation
+    // handles; null before the view is set up.
+    QImage renderPicture();
 
     // The framebuffer the view draws into, and its size in device pixels.
     unsigned int windowFramebuffer() const { return defaultFramebufferObject(); }

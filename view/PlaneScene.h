@@ -107,6 +107,10 @@ public:
 
     // Input.
     void press(float x, float y);
+    // What a click at (x, y) would highlight, with nothing changed; kind 0 off every plane.
+    SceneItem itemUnder(float x, float y);
+    // Nothing is moving, waiting to be removed or waiting to be redrawn.
+    bool isSettled() const;
     void navigateBegin();
     void navigateEnd();
     void release();

@@ -19,6 +19,14 @@ namespace IconState {
 enum : int { Hidden = 0, Shown = 1, Lit = 2 };
 }
 
+// An item on a plane: kind 0 for none, item -1 for an empty spot on the plane.
+struct SceneItem
+{
+    int kind = 0;
+    int index = -1;
+    int item = -1;
+};
+
 // One plane in the back-to-front draw order.
 struct DrawOrderEntry
 {

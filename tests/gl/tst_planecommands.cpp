@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "panel/StatusLabel.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
@@ -87,9 +88,18 @@ QList<bool> usable(const Window& w)
     const QList<const QWidget*> controls{w.landAddButton, w.landRemoveButton, w.landPlaneBox,
                                          w.barAddButton,  w.barRemoveButton,  w.barPlaneBox,
                                          w.pieAddButton,  w.pieRemoveButton,  w.piePlaneBox};
-    // The widget's own state: a greyed tab greys its page's widgets too.
+    // The widget's own state: a greyed tab greys its page's widgets too. A button greyed only
+    // because it has nothing to act on counts as usable here: that is not the lock
+    // (commandStates checks it).
+    const auto idle = [&w](const QWidget* c) {
+        const bool pieLocked = !w.panelUnlocked && w.flatKind == PlaneKind::Pie;
+        return (c == w.landRemoveButton && w.landPlaneBox->count() == 0) ||
+               (c == w.barRemoveButton && w.barPlaneBox->count() == 0) ||
+               (c == w.pieRemoveButton && w.piePlaneBox->count() == 0) ||
+               (c == w.pieAddButton && w.pieSourceBox->count() == 0 && !pieLocked);
+    };
     for (const QWidget* c : controls)
-        state << c->isEnabledTo(c->parentWidget());
+        state << (c->isEnabledTo(c->parentWidget()) || idle(c));
     return state;
 }
 
@@ -139,6 +149,7 @@ private slots:
     void removeCurrentPlane();
     void refusedRequest_data();
     void refusedRequest();
+    void buttonsGreyedWithNothingToDo();
     void animateButtonLocks_data();
     void animateButtonLocks();
     void lateReport_data();
@@ -432,6 +443,11 @@ void PlaneCommandsTest::refusedRequest_data()
     QTest::newRow("bar chart, record without its value")
         << QByteArray("name;short;size\nstring;string;float\nA;a;1\nB;b\n") << int(PlaneKind::Bar)
         << QStringLiteral("line 4");
+    QTest::newRow("bar chart, no string column to title it")
+        << QByteArray("size;share\nfloat;percent\n1;2\n") << int(PlaneKind::Bar)
+        << QStringLiteral("title");
+    QTest::newRow("pie chart, listed column not in the file")
+        << PanelFixture::regions << int(PlaneKind::Pie) << QStringLiteral("no listed column");
 }
 
 void PlaneCommandsTest::refusedRequest()
@@ -443,20 +459,61 @@ void PlaneCommandsTest::refusedRequest()
     load(w, file);
     const QString proposal = w.landPosX->text();
 
+    if (kind == PlaneKind::Pie)
+        w.pieSourceBox->addItem(QStringLiteral("depth"));
+
     const QByteArray out = TestSupport::captureStdout([&] {
         if (kind == PlaneKind::Map)
             click(w, 1, w.landAddButton);
-        else
+        else if (kind == PlaneKind::Bar)
             click(w, 2, w.barAddButton);
+        else
+            click(w, 3, w.pieAddButton);
     });
 
     QCOMPARE(out.count('\n'), 1);
     QVERIFY(out.endsWith('\n'));
     QVERIFY2(QString::fromLocal8Bit(out).contains(reason), out.constData());
+    // The same line where the user looks, whichever tab they are on.
+    QCOMPARE(w.statusLabel->text(), QString::fromLocal8Bit(out).trimmed());
+    QVERIFY(w.statusLabel->isVisible());
     QCOMPARE(w.glWidget->scene->planeCount(), 0);
     QCOMPARE(w.landPlaneBox->count() + w.barPlaneBox->count(), 0);
     QCOMPARE(w.landPosX->text(), proposal);
     QCOMPARE(w.mapCount + w.barCount, 0);
+}
+
+void PlaneCommandsTest::buttonsGreyedWithNothingToDo()
+{
+    Window& w = *window;
+    load(w, PanelFixture::regions);
+    const auto enabled = [&w] {
+        QList<bool> state;
+        for (const QPushButton* b :
+             {w.landAnimateButton, w.landRemoveButton, w.barAnimateButton, w.barRemoveButton,
+              w.pieAnimateButton, w.pieRemoveButton, w.pieAddButton})
+            state << b->isEnabled();
+        return state;
+    };
+    // Nothing listed anywhere: only the landscape and bar chart add buttons can do something.
+    QCOMPARE(enabled(), QList<bool>(7, false));
+    QVERIFY(w.landAddButton->isEnabled() && w.barAddButton->isEnabled());
+
+    w.pieTitleBox->setCurrentText(QStringLiteral("size"));
+    click(w, 3, pieListButton(w, ">>"));
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, false, false, true}));
+    // Adding the pie empties its column list, and lists the plane.
+    QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
+    QCOMPARE(enabled(), (QList<bool>{false, false, false, false, true, true, false}));
+    click(w, 1, w.landAddButton);
+    QCOMPARE(enabled(), (QList<bool>{true, true, false, false, true, true, false}));
+
+    // A plane deleted by its icon in the view greys the buttons of its emptied list too.
+    w.glWidget->scene->piePlanes.front()->deleteRequested = true;
+    QVERIFY(QTest::qWaitFor([&w] { return w.piePlaneBox->count() == 0; }, 5000));
+    QCOMPARE(enabled(), (QList<bool>{true, true, false, false, false, false, false}));
+    click(w, 1, w.landRemoveButton);
+    QCOMPARE(enabled(), QList<bool>(7, false));
 }
 
 void PlaneCommandsTest::animateButtonLocks_data()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line.
+struct CommandLineOptions
+{
+    // False when the program ends at once: help, version or a usage error.
+    bool run = true;
+    int exitCode = 0;
+    // Printed before ending: to standard output when exitCode is 0, else to standard error.
+    QString message;
+
+    // A data or view file to open; empty for none.
+    QString file;
+    // Where to save a picture of the settled view before ending; empty for a normal session.
+    QString screenshot;
+    // A map set to take anchors and pictures from, for a CSV file without anchors.
+    QString mapSet;
+};
+
+// The program's options, read with QCommandLineParser. Kept apart from the window so that every
+// case is checked without one.
+namespace CommandLine {
+
+// `arguments` as QCoreApplication::arguments gives them, the program's name first. Needs an
+// application object (the parser names the program from it).
+CommandLineOptions parse(const QStringList& arguments);
+
+// "plexima 0.1.0"
+QString versionText();
+
+} // namespace CommandLine

@@ -1,0 +1,65 @@
+#include "app/CommandLineRun.h"
+
+#include "app/Window.h"
+#include "panel/StatusLabel.h"
+#include "view/GLWidget.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+CommandLineRun::CommandLineRun(Window& w, CommandLineOptions o) : window(w), options(std::move(o))
+{
+    // Asking the window a few times a second costs nothing worth measuring, and only while
+    // the program starts.
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, &CommandLineRun::step);
+}
+
+void CommandLineRun::start()
+{
+    waited.start();
+    // Within the event loop, so that a failure can end it.
+    poll.start();
+}
+
+void CommandLineRun::step()
+{
+    if (!window.viewReady()) {
+        if (!options.screenshot.isEmpty() && waited.elapsed() > settleTimeoutMs)
+            fail(tr("the view could not be drawn (no OpenGL?)"));
+        return;
+    }
+    if (!opened) {
+        opened = true;
+        if (!options.file.isEmpty() &&
+            !window.openFile(QFileInfo(options.file).absoluteFilePath()) &&
+            !options.screenshot.isEmpty()) {
+            fail(window.statusLabel->text());
+            return;
+        }
+        if (options.screenshot.isEmpty()) {
+            poll.stop();
+            return;
+        }
+    }
+    if (!window.viewSettled()) {
+        if (waited.elapsed() > settleTimeoutMs)
+            fail(tr("the scene did not settle within %1 s").arg(settleTimeoutMs / 1000));
+        return;
+    }
+    poll.stop();
+    QString error;
+    if (!window.savePicture(options.screenshot, &error)) {
+        fail(error);
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void CommandLineRun::fail(const QString& reason)
+{
+    poll.stop();
+    std::fprintf(stderr, "plexima: %s\n", reason.toLocal8Bit().constData());
+    QCoreApplication::exit(1);
+}

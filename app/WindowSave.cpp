@@ -1,0 +1,120 @@
+// Pictures and view files out of the window, and what the command line asks of it.
+#include "app/Window.h"
+
+#include "panel/StatusLabel.h"
+#include "view/Diagnostics.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace {
+
+// Where a save dialog starts: the folder it used last, else the data file's, else home.
+QString startFolder(const QString& remembered, const QString& dataFile)
+{
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QFileInfo data(dataFile);
+    if (data.isFile())
+        return data.absolutePath();
+    return QDir::homePath();
+}
+
+// The chosen name, with the suffix added when the user left it off.
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+} // namespace
+
+void Window::createSaveShortcuts()
+{
+    // The view swallows every key it gets; shortcuts are looked at before it sees them.
+    auto* picture = new QShortcut(QKeySequence(QKeySequence::Save), this);
+    connect(picture, &QShortcut::activated, this, &Window::savePictureAs);
+    auto* view = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    connect(view, &QShortcut::activated, this, &Window::saveViewAs);
+}
+
+QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder)
+{
+    const QString start = startFolder(folder, dataFile);
+    const QString chosen = chooseSaveFile
+                               ? chooseSaveFile(caption, filter, start)
+                               : QFileDialog::getSaveFileName(this, caption, start, filter);
+    if (!chosen.isEmpty())
+        folder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+void Window::savePictureAs()
+{
+    const QString chosen =
+        askSavePath(tr("Save the view as a picture"), tr("PNG pictures (*.png)"), pictureFolder);
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral("png"));
+    QString error;
+    if (savePicture(path, &error))
+        statusLabel->setStatus(tr("picture saved: %1").arg(QDir::toNativeSeparators(path)));
+    else
+        report(error);
+}
+
+void Window::saveViewAs()
+{
+    const QString chosen =
+        askSavePath(tr("Save the view"), tr("Plexima views (*.plexima)"), viewFolder);
+    if (chosen.isEmpty())
+        return;
+    const QString path = withSuffix(chosen, QStringLiteral("plexima"));
+    QString error;
+    if (saveViewFile(path, &error))
+        statusLabel->setStatus(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+    else
+        report(error);
+}
+
+bool Window::savePicture(const QString& path, QString* error)
+{
+    const QImage picture = glWidget->renderPicture();
+    QString reason;
+    if (picture.isNull()) {
+        reason = tr("cannot save a picture: the view has not been drawn");
+    } else {
+        QImageWriter writer(path, "png");
+        if (!writer.write(picture))
+            reason = tr("cannot save the picture %1: %2")
+                         .arg(QDir::toNativeSeparators(path), writer.errorString());
+    }
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
+bool Window::viewReady() const
+{
+    return glWidget->scene != nullptr;
+}
+
+bool Window::viewSettled() const
+{
+    return glWidget->scene && glWidget->frameCount > 0 && glWidget->scene->isSettled() &&
+           glWidget->settled() && !loadRunning();
+}
+
+void Window::report(const QString& line)
+{
+    Diagnostics::out("%s\n", line.toLocal8Bit().constData());
+    statusLabel->setStatus(line);
+}

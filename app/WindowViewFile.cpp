@@ -1,0 +1,226 @@
+// View files: the data file and every plane saved, and the same scene built again from them.
+#include "app/Window.h"
+
+#include "data/DataTable.h"
+#include "panel/PanelNumbers.h"
+#include "panel/PlaneRequestCheck.h"
+#include "panel/StatusLabel.h"
+#include "planes/planeBar.h"
+#include "planes/planePie.h"
+#include "view/GLWidget.h"
+#include "view/PlaneRequest.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+#include "viewfile/ViewFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+// The plane's place in space: where a flat or flying plane stands when it is back.
+PlanePose spatialPose(const planeBase& p)
+{
+    const bool away = p.displayMode == DisplayMode::Flat || p.goingTo2D || p.goingTo3D;
+    return away ? p.pose3D : p.pose();
+}
+
+ViewColumn columnAt(const std::vector<QString>& names, int index)
+{
+    const QString name = index >= 0 && static_cast<size_t>(index) < names.size()
+                             ? names[static_cast<size_t>(index)]
+                             : QString();
+    return {index, name};
+}
+
+// The column a view names: where it was if it still has that name, else the one column of
+// that name; -1 when there is none or more than one.
+int findColumn(const std::vector<QString>& names, const ViewColumn& column)
+{
+    if (column.index >= 0 && static_cast<size_t>(column.index) < names.size() &&
+        names[static_cast<size_t>(column.index)] == column.name)
+        return column.index;
+    if (std::count(names.begin(), names.end(), column.name) != 1)
+        return -1;
+    return static_cast<int>(std::find(names.begin(), names.end(), column.name) - names.begin());
+}
+
+// The view's planes as add-plane requests for `table`; false with the reason in `error`.
+bool buildRequests(const ViewFile& view, const DataTable& table,
+                   std::vector<PlaneRequest>& requests, QString& error)
+{
+    const std::vector<QString> names = table.getColumnNames();
+    for (size_t i = 0; i < view.planes.size(); ++i) {
+        const ViewPlane& plane = view.planes[i];
+        const int number = static_cast<int>(i) + 1;
+        PlaneRequest request;
+        request.kind = plane.kind;
+        if (plane.kind == PlaneKind::Map) {
+            request.columns = {0, 2, 3};
+        } else {
+            for (const ViewColumn& c : plane.columns) {
+                const int found = findColumn(names, c);
+                if (found < 0) {
+                    error = QStringLiteral("plane %1 uses the column \"%2\", which the data file "
+                                           "no longer has")
+                                .arg(number)
+                                .arg(c.name);
+                    return false;
+                }
+                request.columns.push_back(found);
+            }
+        }
+        request.posX = static_cast<int>(plane.pose.x);
+        request.posY = static_cast<int>(plane.pose.y);
+        request.posZ = static_cast<int>(plane.pose.z);
+        request.rotX = static_cast<int>(plane.pose.rotX);
+        request.rotY = static_cast<int>(plane.pose.rotY);
+        const QString refusal = PlaneRequestCheck::refusal(request, table);
+        if (!refusal.isEmpty()) {
+            error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
+            return false;
+        }
+        const int items = plane.kind == PlaneKind::Pie ? static_cast<int>(request.columns.size())
+                                                       : table.getRowCount();
+        if (plane.highlighted >= items) {
+            error = QStringLiteral("plane %1 highlights item %2 of %3")
+                        .arg(number)
+                        .arg(plane.highlighted + 1)
+                        .arg(items);
+            return false;
+        }
+        requests.push_back(request);
+    }
+    return true;
+}
+
+} // namespace
+
+bool Window::saveViewFile(const QString& path, QString* error)
+{
+    const auto failed = [&](const QString& reason) {
+        if (error)
+            *error = tr("cannot save the view %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return false;
+    };
+    PlaneScene* scene = glWidget->scene;
+    if (dataFile.isEmpty() || !scene)
+        return failed(tr("no data file is loaded"));
+
+    ViewFile view;
+    const QString relative = QFileInfo(path).absoluteDir().relativeFilePath(dataFile);
+    view.dataFile = QDir::isRelativePath(relative) ? relative : dataFile;
+    view.proposal = nextPlanePos;
+    const std::vector<QString> names = glWidget->columnNames();
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+        for (int i = 0; const planeBase* p = scene->plane(kind, i); ++i) {
+            ViewPlane plane;
+            plane.kind = kind;
+            plane.pose = spatialPose(*p);
+            plane.flat = p->displayMode == DisplayMode::Flat || p->goingTo2D;
+            plane.highlighted = p->highlighted;
+            if (kind == PlaneKind::Bar) {
+                const auto* bar = static_cast<const planeBar*>(p);
+                // The plane keeps the label column, the one after the chosen title.
+                plane.columns = {columnAt(names, bar->labelColumn() - 1),
+                                 columnAt(names, bar->valueColumn())};
+            } else if (kind == PlaneKind::Pie) {
+                const auto* pie = static_cast<const planePie*>(p);
+                for (int c : pie->columns)
+                    plane.columns.push_back(columnAt(names, c));
+                plane.colours = pie->colours;
+            }
+            view.planes.push_back(plane);
+        }
+    }
+    QString reason;
+    if (!view.write(path, reason))
+        return failed(reason);
+    return true;
+}
+
+bool Window::openViewFile(const QString& path)
+{
+    const auto refuse = [&](const QString& reason) {
+        report(tr("cannot open the view %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    };
+    if (!glWidget->scene)
+        return refuse(tr("the 3D view is not ready"));
+
+    // Everything is checked before anything changes, so a refusal leaves the scene as it was.
+    ViewFile view;
+    QString reason;
+    if (!ViewFile::read(path, view, reason))
+        return refuse(reason);
+    const QString dataPath = QFileInfo(path).absoluteDir().absoluteFilePath(view.dataFile);
+    if (!QFileInfo(dataPath).isFile())
+        return refuse(
+            tr("its data file %1 does not exist").arg(QDir::toNativeSeparators(dataPath)));
+    DataTable probe;
+    if (!probe.load(dataPath))
+        return refuse(probe.lastMessage.simplified());
+    const QString notData = probe.notDataFileReason();
+    if (!notData.isEmpty())
+        return refuse(tr("its data file is no data file: %1").arg(notData));
+    std::vector<PlaneRequest> requests;
+    if (!buildRequests(view, probe, requests, reason))
+        return refuse(reason);
+
+    if (!loadFileNow(dataPath))
+        return false;
+
+    PlaneScene* scene = glWidget->scene;
+    // The load removed every plane: each kind's list fills from index 0 in the file's order.
+    int planesOfKind[4] = {0, 0, 0, 0};
+    int flatPlaneKind = 0;
+    int flatPlaneIndex = -1;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const ViewPlane& saved = view.planes[i];
+        const int index = planesOfKind[saved.kind]++;
+        glWidget->addPlane(requests[i]);
+        planeBase* p = scene->plane(saved.kind, index);
+        if (!p)
+            continue;
+        listPlaneEntry(saved.kind);
+        p->setPose(saved.pose);
+        p->highlighted = saved.highlighted;
+        if (saved.kind == PlaneKind::Pie && !saved.colours.empty()) {
+            auto* pie = static_cast<planePie*>(p);
+            if (saved.colours.size() == pie->colours.size())
+                pie->colours = saved.colours;
+        }
+        p->needsRedraw = true;
+        if (saved.flat) {
+            flatPlaneKind = saved.kind;
+            flatPlaneIndex = index;
+        }
+    }
+    // Placed at their exact poses, the planes are sorted back to front again.
+    std::stable_sort(scene->drawOrder.begin(), scene->drawOrder.end(),
+                     [scene](const DrawOrderEntry& a, const DrawOrderEntry& b) {
+                         return scene->plane(a)->centerDepth() < scene->plane(b)->centerDepth();
+                     });
+
+    nextPlanePos = view.proposal;
+    for (QLineEdit* edit : {landPosX, barPosX, piePosX})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.x));
+    for (QLineEdit* edit : {landPosY, barPosY, piePosY})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.y));
+    for (QLineEdit* edit : {landPosZ, barPosZ, piePosZ})
+        edit->setText(PanelNumbers::proposal(nextPlanePos.z));
+
+    // The flat plane flies to the front as if its 2D/3D button had been pressed.
+    if (flatPlaneKind != 0) {
+        QComboBox* list = flatPlaneKind == PlaneKind::Map   ? landPlaneBox
+                          : flatPlaneKind == PlaneKind::Bar ? barPlaneBox
+                                                            : piePlaneBox;
+        list->setCurrentIndex(flatPlaneIndex);
+        animatePlane(flatPlaneKind);
+    }
+    statusLabel->setStatus(tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName()));
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "interaction/HoverText.h"
+
+#include "data/DataTable.h"
+#include "planes/PieLayout.h"
+#include "planes/planeBar.h"
+#include "planes/planePie.h"
+#include "view/PlaneScene.h"
+
+#include <cmath>
+
+namespace {
+
+// A float holds about seven significant digits; whole numbers are written in full, rounded to
+// those seven, so 212321000 does not come out as 212320992.
+QString number(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || v != std::floor(v))
+        return QString::number(v, 'g', 7);
+    qint64 whole = static_cast<qint64>(v);
+    qint64 unit = 1;
+    for (qint64 rest = whole < 0 ? -whole : whole; rest >= 10000000; rest /= 10)
+        unit *= 10;
+    if (unit > 1)
+        whole = static_cast<qint64>(std::llround(v / static_cast<double>(unit))) * unit;
+    return QString::number(whole);
+}
+
+QString columnName(const DataTable& table, int column)
+{
+    const std::vector<QString> names = table.getColumnNames();
+    return column >= 0 && static_cast<size_t>(column) < names.size()
+               ? names[static_cast<size_t>(column)]
+               : QString();
+}
+
+QString line(const QString& name, const QString& value)
+{
+    return QLatin1Char('\n') + name + QStringLiteral(": ") + value;
+}
+
+} // namespace
+
+namespace HoverText {
+
+QString value(const DataCell& cell)
+{
+    const QString text = number(cell.value);
+    return cell.type == ColumnType::Percent ? text + QLatin1Char('%') : text;
+}
+
+QString region(const DataTable& table, int row)
+{
+    QString text = table.getCell(row, 0).text;
+    const std::vector<QString> names = table.getColumnNames();
+    const std::vector<int> types = table.getColumnTypes();
+    for (size_t c = 0; c < names.size() && c < types.size(); ++c) {
+        if (types[c] != ColumnType::Float && types[c] != ColumnType::Percent)
+            continue;
+        if (names[c] == QLatin1String("x") || names[c] == QLatin1String("y"))
+            continue;
+        const DataCell cell = table.getCell(row, static_cast<int>(c));
+        // A short row lacks the cell: say nothing rather than a made-up 0.
+        if (cell.type != 0)
+            text += line(names[c], value(cell));
+    }
+    return text;
+}
+
+QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
+{
+    return table.getCell(row, titleColumn).text +
+           line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
+}
+
+QString slice(const QString& column, const PieLayout& pie, int slice)
+{
+    const float sum =
+        slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
+    return column + line(QStringLiteral("sum"), number(sum)) +
+           line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
+}
+
+QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable& table)
+{
+    const planeBase* p = scene.plane(item.kind, item.index);
+    if (!p || item.item < 0)
+        return {};
+    switch (item.kind) {
+    case PlaneKind::Map:
+        return item.item < table.getRowCount() ? region(table, item.item) : QString();
+    case PlaneKind::Bar: {
+        const auto* b = static_cast<const planeBar*>(p);
+        // The plane keeps the label column, the one after the chosen title.
+        return item.item < table.getRowCount()
+                   ? bar(table, b->labelColumn() - 1, b->valueColumn(), item.item)
+                   : QString();
+    }
+    case PlaneKind::Pie: {
+        const auto* pie = static_cast<const planePie*>(p);
+        if (static_cast<size_t>(item.item) >= pie->columns.size())
+            return {};
+        return slice(columnName(table, pie->columns[static_cast<size_t>(item.item)]), pie->layout(),
+                     item.item);
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace HoverText

@@ -1,0 +1,124 @@
+#include "view/OpenGL.h"
+
+#include "TestSupport.h"
+
+#include "PanelFixture.h"
+#include "interaction/HoverTips.h"
+#include "planes/planeBase.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
+#include <QtTest>
+
+using PanelFixture::makeWindow;
+
+namespace {
+
+// Where the plane-unit point (u, v) of a plane lands in the view, in logical pixels.
+QPointF project(GLWidget* view, const planeBase* plane, float u, float v)
+{
+    view->makeCurrent();
+    const Point3 world =
+        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const float cw = -world.z;
+    return {(m[0] * world.x / cw + 1.0) * 0.5 * view->viewWidth,
+            (1.0 - m[5] * world.y / cw) * 0.5 * view->viewHeight};
+}
+
+} // namespace
+
+class HoverTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textOfItem_data();
+    void textOfItem();
+};
+
+void HoverTest::textOfItem_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("text");
+
+    // Oregon is row 36 of the sample.
+    QTest::newRow("region: name and every numeric column but x and y")
+        << int(PlaneKind::Map) << 36
+        << QStringLiteral("Oregon\npopulation: 2284\nincome: 4660\nilliteracy: 0.6%\n"
+                          "life exp: 72.13\nmurder: 4.2\nhs grad: 60%\nfrost: 44\narea: 96184");
+    QTest::newRow("bar: title and the source's value")
+        << int(PlaneKind::Bar) << 36 << QStringLiteral("Oregon\npopulation: 2284");
+    QTest::newRow("slice: column, sum and share (the first slice, income)")
+        << int(PlaneKind::Pie) << 0 << QStringLiteral("income\nsum: 221790\nshare: 99.8339%");
+}
+
+void HoverTest::textOfItem()
+{
+    QFETCH(int, kind);
+    QFETCH(int, item);
+    QFETCH(QString, text);
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    w.loadFile(QFINDTESTDATA("../examples/usa-states.txt"));
+    if (kind == PlaneKind::Map) {
+        w.addLandPlane();
+    } else if (kind == PlaneKind::Bar) {
+        w.barTitleBox->setCurrentText(QStringLiteral("state"));
+        w.barSourceBox->setCurrentText(QStringLiteral("population"));
+        w.addBarPlane();
+    } else {
+        for (const char* column : {"income", "murder"}) {
+            w.pieTitleBox->setCurrentText(QString::fromLatin1(column));
+            w.addPieTitle();
+        }
+        w.addPiePlane();
+    }
+    GLWidget* view = w.glWidget;
+    planeBase* p = view->scene->plane(kind, 0);
+    QVERIFY(p);
+    // Facing the camera, large enough that every item covers pixels.
+    p->setPose({2.0f, 1.5f, -4.0f, 0.0f, 0.0f});
+    const quint64 frames = view->frameCount;
+    view->update();
+    QVERIFY(QTest::qWaitFor([&] { return view->frameCount > frames && w.viewSettled(); }));
+
+    // A slice's anchor lies on its middle line, which for the big slice is the horizontal axis
+    // through the centre, where nothing is hit: a point up and left of the centre is in it.
+    const Point3 anchor =
+        kind == PlaneKind::Pie ? Point3{0.4f, 0.7f, 0.0f} : p->itemPoints.at(size_t(item));
+    // On a whole pixel, as the toolkit reports the mouse.
+    const QPoint at = project(view, p, anchor.x, anchor.y).toPoint();
+    const int draws = p->contentDraws;
+    QCOMPARE(w.hoverTips->textAt(float(at.x()), float(at.y())), text);
+    // Hovering reads; it highlights nothing and redraws nothing.
+    QCOMPARE(p->highlighted, -1);
+    QVERIFY(!p->needsRedraw);
+    QCOMPARE(p->contentDraws, draws);
+
+    // Off the plane and in navigate mode there is nothing to say.
+    QCOMPARE(w.hoverTips->textAt(5.0f, 5.0f), QString());
+    view->navigating = true;
+    QCOMPARE(w.hoverTips->textAt(float(at.x()), float(at.y())), QString());
+    view->navigating = false;
+
+    // The toolkit's request for a tip shows the text, as text.
+    QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(text.section(QLatin1Char('\n'), 0, 0)));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+PLEXIMA_TEST_MAIN(HoverTest)
+#include "tst_hover.moc"

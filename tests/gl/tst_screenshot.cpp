@@ -1,0 +1,128 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <set>
+
+namespace {
+
+// A view of the sample with one map plane facing the camera, Oregon (row 36) picked.
+QByteArray mapView()
+{
+    return QByteArray(R"({"format": "plexima view", "version": 1, "data": ")") +
+           QByteArray(PLEXIMA_EXAMPLES) + R"(/usa-states.txt",
+        "planes": [{"kind": "map", "position": [2, 1.5, -6], "rotation": [0, 0],
+                    "highlighted": 36}]})";
+}
+
+// How many of twelve hue sectors hold at least `least` clearly coloured pixels.
+int hueSectors(const QImage& image, int least)
+{
+    std::vector<int> counts(12, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturationF() > 0.2f && c.valueF() > 0.3f)
+                ++counts[static_cast<size_t>(c.hsvHue() / 30 % 12)];
+        }
+    }
+    return static_cast<int>(
+        std::count_if(counts.begin(), counts.end(), [least](int n) { return n >= least; }));
+}
+
+} // namespace
+
+class ScreenshotTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void run_data();
+    void run();
+};
+
+void ScreenshotTest::run_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errorHas");
+    QTest::addColumn<int>("colourSectors");
+
+    // The map's pastel regions (ten hue sectors on this map) and the picked region's yellow,
+    // against a white view.
+    QTest::newRow("map view") << mapView() << QStringLiteral("map.png") << 0 << QString() << 8;
+    QTest::newRow("data file alone: an empty, white view")
+        << QByteArray() << QStringLiteral("empty.png") << 0 << QString() << 0;
+    QTest::newRow("missing file") << QByteArray("-") << QStringLiteral("none.png") << 1
+                                  << QStringLiteral("no such file") << -1;
+    QTest::newRow("view file with an unknown key")
+        << QByteArray(R"({"format": "plexima view", "version": 1, "data": "x.txt",
+                          "planes": [], "camera": 1})")
+        << QStringLiteral("bad.png") << 1 << QStringLiteral("unknown key \"camera\"") << -1;
+    QTest::newRow("picture into a missing folder")
+        << mapView() << QStringLiteral("no/such/folder/map.png") << 1
+        << QStringLiteral("cannot save the picture") << -1;
+}
+
+void ScreenshotTest::run()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(QString, out);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorHas);
+    QFETCH(int, colourSectors);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString input = QStringLiteral(PLEXIMA_EXAMPLES "/usa-states.txt");
+    if (view == "-") {
+        input = dir.filePath(QStringLiteral("missing.plexima"));
+    } else if (!view.isEmpty()) {
+        input = dir.filePath(QStringLiteral("view.plexima"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(view);
+    }
+    const QString picture = dir.filePath(out);
+
+    QProcess program;
+    // Under the sanitizers the window code is checked for leaks in the other tests' own
+    // processes; at the end of the whole program LeakSanitizer reports two allocations made in
+    // a library that is unloaded by then, which it cannot name or suppress.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PLEXIMA_PROGRAM),
+                  {input, QStringLiteral("--screenshot"), picture});
+    QVERIFY(program.waitForFinished(120000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+
+    if (exitCode != 0) {
+        QVERIFY2(errors.contains(errorHas), qPrintable(errors));
+        QVERIFY(!QFileInfo::exists(picture));
+        return;
+    }
+    const QImage image(picture);
+    QVERIFY(!image.isNull());
+    // The view asks for 1024 x 768 and the window gives it at least that.
+    QVERIFY(image.width() >= 1024 && image.height() >= 768);
+    QVERIFY(!image.hasAlphaChannel());
+    const int sectors = hueSectors(image, 200);
+    QVERIFY2(colourSectors == 0 ? sectors == 0 : sectors >= colourSectors,
+             qPrintable(QString::number(sectors)));
+    if (colourSectors == 0)
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
+}
+
+PLEXIMA_TEST_MAIN(ScreenshotTest)
+#include "tst_screenshot.moc"

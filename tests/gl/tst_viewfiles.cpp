@@ -1,0 +1,238 @@
+#include "TestSupport.h"
+
+#include "PanelFixture.h"
+#include "data/DataTable.h"
+#include "panel/StatusLabel.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using PanelFixture::makeWindow;
+
+namespace {
+
+QPushButton* button(QWidget* page, const char* text)
+{
+    for (QPushButton* b : page->findChildren<QPushButton*>()) {
+        if (b->text() == QLatin1String(text))
+            return b;
+    }
+    return nullptr;
+}
+
+bool settle(Window& w)
+{
+    return QTest::qWaitFor([&w] { return w.viewSettled(); }, 20000);
+}
+
+// The sample with a map, a bar chart and a pie chart, added through the panel.
+void buildScene(Window& w, const QString& sample)
+{
+    w.loadFile(sample);
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    w.barTitleBox->setCurrentText(QStringLiteral("state"));
+    w.barSourceBox->setCurrentText(QStringLiteral("population"));
+    QTest::mouseClick(w.barAddButton, Qt::LeftButton);
+    for (const char* column : {"income", "murder"}) {
+        w.pieTitleBox->setCurrentText(QString::fromLatin1(column));
+        button(w.piePage, ">>")->click();
+    }
+    QTest::mouseClick(w.pieAddButton, Qt::LeftButton);
+}
+
+struct PlaneState
+{
+    int kind;
+    PlanePose spatial;
+    int displayMode;
+    int highlighted;
+};
+
+std::vector<PlaneState> planesOf(const Window& w)
+{
+    std::vector<PlaneState> states;
+    for (const DrawOrderEntry& e : w.glWidget->scene->drawOrder) {
+        const planeBase* p = w.glWidget->scene->plane(e);
+        const bool flat = p->displayMode == DisplayMode::Flat;
+        states.push_back({e.kind, flat ? p->pose3D : p->pose(), p->displayMode, p->highlighted});
+    }
+    return states;
+}
+
+} // namespace
+
+class ViewFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void roundTrip();
+    void refused_data();
+    void refused();
+    void pictureWithoutHandles();
+
+private:
+    QString sample;
+};
+
+void ViewFilesTest::initTestCase()
+{
+    sample = QFINDTESTDATA("../examples/usa-states.txt");
+    QVERIFY(!sample.isEmpty());
+}
+
+void ViewFilesTest::roundTrip()
+{
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    buildScene(a, sample);
+    PlaneScene* scene = a.glWidget->scene;
+    QCOMPARE(scene->planeCount(), 3);
+    // Poses no panel field can give, a highlighted bar, and the pie flat in front.
+    scene->mapPlanes.front()->setPose({-1.75f, 4.25f, -10.5f, 12.5f, 22.25f});
+    scene->barPlanes.front()->setPose({0.5f, 2.75f, -9.25f, -8.0f, 31.5f});
+    scene->barPlanes.front()->highlighted = 4;
+    scene->barPlanes.front()->needsRedraw = true;
+    a.animatePie();
+    QVERIFY(settle(a));
+    QVERIFY(!a.panelUnlocked);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    const QImage before = a.glWidget->renderPicture();
+
+    auto reopened = makeWindow();
+    QVERIFY(reopened);
+    Window& b = *reopened;
+    QVERIFY2(b.openViewFile(path), qPrintable(b.statusLabel->text()));
+    QVERIFY(settle(b));
+
+    const std::vector<PlaneState> want = planesOf(a);
+    const std::vector<PlaneState> got = planesOf(b);
+    QCOMPARE(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        QCOMPARE(got[i].kind, want[i].kind);
+        QCOMPARE(got[i].spatial, want[i].spatial);
+        QCOMPARE(got[i].displayMode, want[i].displayMode);
+        QCOMPARE(got[i].highlighted, want[i].highlighted);
+    }
+    QVERIFY(!b.panelUnlocked);
+    QCOMPARE(b.flatKind, int(PlaneKind::Pie));
+    QCOMPARE(b.barPlaneBox->count(), 1);
+    QCOMPARE(b.nextPlanePos.x, a.nextPlanePos.x);
+    QCOMPARE(b.nextPlanePos.z, a.nextPlanePos.z);
+    QCOMPARE(b.landPosY->text(), a.landPosY->text());
+
+    const QImage after = b.glWidget->renderPicture();
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after == before);
+}
+
+void ViewFilesTest::refused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray head = R"({"format": "plexima view", "version": 1, )";
+    const QByteArray map = R"({"kind": "map", "position": [0, 0, -8], "rotation": [0, 0]})";
+    QTest::newRow("missing data file") << head + R"("data": "gone.txt", "planes": [)" + map + "]}"
+                                       << QStringLiteral("gone.txt does not exist");
+    QTest::newRow("a column that no longer exists")
+        << head + R"("data": "SAMPLE", "planes": [)" + map +
+               R"(, {"kind": "bar", "columns": [{"index": 0, "name": "state"},
+                      {"index": 4, "name": "GDP"}], "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("column \"GDP\", which the data file no longer has");
+    QTest::newRow("unknown key") << head + R"("data": "SAMPLE", "lights": "on", "planes": [)" +
+                                        map + "]}"
+                                 << QStringLiteral("unknown key \"lights\"");
+    QTest::newRow("highlight beyond the rows")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
+                      "rotation": [0, 0], "highlighted": 50}]})"
+        << QStringLiteral("item 51 of 50");
+}
+
+void ViewFilesTest::refused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    buildScene(w, sample);
+    const std::vector<planeBase*> planes = w.glWidget->scene->allPlanes();
+    const QString shownFile = w.fileEdit->text();
+
+    json.replace("SAMPLE", sample.toUtf8());
+    const QString path = TestSupport::writeTempFile(QStringLiteral("faulty.plexima"), json);
+    const QByteArray out = TestSupport::captureStdout([&] { QVERIFY(!w.openFile(path)); });
+
+    // One clear line, and the scene, the table and the panel as they were.
+    QVERIFY2(w.statusLabel->text().contains(reason), qPrintable(w.statusLabel->text()));
+    QVERIFY(!w.statusLabel->text().contains(QLatin1Char('\n')));
+    QVERIFY(out.contains(reason.toUtf8()));
+    QCOMPARE(w.glWidget->scene->allPlanes(), planes);
+    QCOMPARE(w.glWidget->table->getRowCount(), 50);
+    QCOMPARE(w.fileEdit->text(), shownFile);
+    QCOMPARE(w.landPlaneBox->count() + w.barPlaneBox->count() + w.piePlaneBox->count(), 3);
+}
+
+void ViewFilesTest::pictureWithoutHandles()
+{
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    buildScene(w, sample);
+    QVERIFY(settle(w));
+    const QImage still = w.glWidget->renderPicture();
+    QCOMPARE(still.size(), QSize(w.glWidget->viewPixelWidth(), w.glWidget->viewPixelHeight()));
+
+    QTemporaryDir dir;
+    QStringList startFolders;
+    QString name = QStringLiteral("shot");
+    w.chooseSaveFile = [&](const QString&, const QString&, const QString& folder) {
+        startFolders << folder;
+        return dir.filePath(name); // the suffix is added
+    };
+    const auto saved = [&] {
+        return QImage(dir.filePath(name + QStringLiteral(".png")))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+
+    // Control down shows every plane's handles; the picture is saved without them.
+    QTest::keyPress(w.glWidget, Qt::Key_Control);
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }));
+    const QImage handles = w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(handles != still);
+    w.savePictureAs();
+    QVERIFY2(saved() == still, qPrintable(w.statusLabel->text()));
+    // The handles are back for the user who still holds Control.
+    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == handles);
+    QTest::keyRelease(w.glWidget, Qt::Key_Control);
+
+    // Ctrl+S does the same, from a dialog that starts where the last one saved.
+    name = QStringLiteral("again");
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.glWidget, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saved() == still);
+    QCOMPARE(startFolders.size(), 2);
+    QCOMPARE(startFolders.at(1), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+PLEXIMA_TEST_MAIN(ViewFilesTest)
+#include "tst_viewfiles.moc"

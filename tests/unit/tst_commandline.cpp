@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+
+#include "app/CommandLine.h"
+
+#include <QApplication>
+#include <QtTest>
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void options_data();
+    void options();
+};
+
+void CommandLineTest::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("screenshot");
+    QTest::addColumn<QString>("mapSet");
+    QTest::addColumn<QStringList>("messageHas");
+
+    const QString usage = QStringLiteral("Usage:");
+    QTest::newRow("nothing") << QStringList{} << true << 0 << QString() << QString() << QString()
+                             << QStringList{};
+    QTest::newRow("a data file") << QStringList{QStringLiteral("data.txt")} << true << 0
+                                 << QStringLiteral("data.txt") << QString() << QString()
+                                 << QStringList{};
+    QTest::newRow("a view file and a picture")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out.png"),
+                       QStringLiteral("my view.plexima")}
+        << true << 0 << QStringLiteral("my view.plexima") << QStringLiteral("out.png") << QString()
+        << QStringList{};
+    QTest::newRow("picture with =")
+        << QStringList{QStringLiteral("--screenshot=a.png")} << true << 0 << QString()
+        << QStringLiteral("a.png") << QString() << QStringList{};
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0 << QString()
+                          << QString() << QString()
+                          << QStringList{usage, QStringLiteral("--screenshot"),
+                                         QStringLiteral("--version"), QStringLiteral("FILE")};
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << false << 0 << QString() << QString()
+                        << QString() << QStringList{usage};
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << 0 << QString()
+                             << QString() << QString()
+                             << QStringList{QStringLiteral("plexima " PLEXIMA_TEST_VERSION "\n")};
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--fast"), QStringLiteral("data.txt")} << false << 2
+        << QString() << QString() << QString() << QStringList{QStringLiteral("'fast'"), usage};
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}
+                               << false << 2 << QString() << QString() << QString()
+                               << QStringList{QStringLiteral("a.txt, b.txt"), usage};
+    QTest::newRow("picture without a name")
+        << QStringList{QStringLiteral("--screenshot")} << false << 2 << QString() << QString()
+        << QString() << QStringList{QStringLiteral("screenshot"), usage};
+    QTest::newRow("a CSV file with a map set")
+        << QStringList{QStringLiteral("--map-set"), QStringLiteral("world"),
+                       QStringLiteral("figures.csv")}
+        << true << 0 << QStringLiteral("figures.csv") << QString() << QStringLiteral("world")
+        << QStringList{};
+    QTest::newRow("a file named like an option, after --")
+        << QStringList{QStringLiteral("--"), QStringLiteral("--odd.txt")} << true << 0
+        << QStringLiteral("--odd.txt") << QString() << QString() << QStringList{};
+}
+
+void CommandLineTest::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, run);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(QString, screenshot);
+    QFETCH(QString, mapSet);
+    QFETCH(QStringList, messageHas);
+
+    const CommandLineOptions options =
+        CommandLine::parse(QStringList{QStringLiteral("plexima")} + arguments);
+    QCOMPARE(options.run, run);
+    QCOMPARE(options.exitCode, exitCode);
+    QCOMPARE(options.file, file);
+    QCOMPARE(options.screenshot, screenshot);
+    QCOMPARE(options.mapSet, mapSet);
+    for (const QString& part : messageHas)
+        QVERIFY2(options.message.contains(part), qPrintable(options.message));
+    // A program that goes on says nothing first; one that ends always says why.
+    QCOMPARE(options.message.isEmpty(), run);
+}
+
+PLEXIMA_TEST_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

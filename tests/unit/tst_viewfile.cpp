@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+
+#include "view/SceneTypes.h"
+#include "viewfile/ViewFile.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace {
+
+// A well-formed view with `plane` as its only plane, and `extra` top-level keys.
+QByteArray viewWith(const QByteArray& plane, const QByteArray& extra = {})
+{
+    return R"({"format": "plexima view", "version": 1, "data": "d.txt", )" + extra +
+           R"("planes": [)" + plane + "]}";
+}
+
+const QByteArray mapPlane = R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30]})";
+
+} // namespace
+
+class ViewFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip();
+    void refused_data();
+    void refused();
+};
+
+void ViewFileTest::roundTrip()
+{
+    ViewFile view;
+    view.dataFile = QStringLiteral("../data/états.txt");
+    view.proposal = {4.0f, 1.0f, -5.0f};
+    ViewPlane bar;
+    bar.kind = PlaneKind::Bar;
+    bar.columns = {{0, QStringLiteral("state")}, {4, QStringLiteral("population")}};
+    bar.pose = {0.25f, -3.5f, -9.125f, -12.5f, 88.0f};
+    bar.highlighted = 7;
+    ViewPlane pie;
+    pie.kind = PlaneKind::Pie;
+    pie.columns = {{5, QStringLiteral("income")}, {5, QStringLiteral("income")}};
+    pie.pose = {2.0f, 2.0f, -8.0f, 0.0f, 30.0f};
+    pie.flat = true;
+    pie.colours = {QColor(0x12, 0x34, 0x56), QColor(Qt::white)};
+    view.planes = {bar, pie};
+
+    ViewFile read;
+    QString error;
+    QVERIFY2(ViewFile::fromJson(view.toJson(), read, error), qPrintable(error));
+    QCOMPARE(read.dataFile, view.dataFile);
+    QCOMPARE(read.proposal.x, 4.0f);
+    QCOMPARE(read.proposal.z, -5.0f);
+    QCOMPARE(read.planes.size(), size_t(2));
+    for (size_t i = 0; i < 2; ++i) {
+        const ViewPlane& a = view.planes[i];
+        const ViewPlane& b = read.planes[i];
+        QCOMPARE(b.kind, a.kind);
+        QCOMPARE(b.pose, a.pose); // exactly: floats survive the decimal text
+        QCOMPARE(b.flat, a.flat);
+        QCOMPARE(b.highlighted, a.highlighted);
+        QCOMPARE(b.colours, a.colours);
+        QCOMPARE(b.columns.size(), a.columns.size());
+        for (size_t c = 0; c < a.columns.size(); ++c) {
+            QCOMPARE(b.columns[c].index, a.columns[c].index);
+            QCOMPARE(b.columns[c].name, a.columns[c].name);
+        }
+    }
+}
+
+void ViewFileTest::refused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral("not a view file");
+    QTest::newRow("a data file") << QByteArray("state;x\nstring;float\n")
+                                 << QStringLiteral("not a view file");
+    QTest::newRow("another format")
+        << QByteArray(R"({"format": "chart", "version": 1, "data": "d.txt", "planes": []})")
+        << QStringLiteral("\"format\" is not \"plexima view\"");
+    QTest::newRow("no version")
+        << QByteArray(R"({"format": "plexima view", "data": "d.txt", "planes": []})")
+        << QStringLiteral("no format version");
+    QTest::newRow("a newer version")
+        << QByteArray(R"({"format": "plexima view", "version": 2, "data": "d.txt", "planes": []})")
+        << QStringLiteral("format version 2");
+    QTest::newRow("unknown key at the top")
+        << viewWith(mapPlane, R"("zoom": 2, )") << QStringLiteral("unknown key \"zoom\"");
+    QTest::newRow("unknown key in a plane")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "size": 1})")
+        << QStringLiteral("unknown key \"size\" in plane 1");
+    QTest::newRow("no data file")
+        << QByteArray(R"({"format": "plexima view", "version": 1, "planes": []})")
+        << QStringLiteral("names no data file");
+    QTest::newRow("unknown kind")
+        << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("\"kind\" in plane 1");
+    QTest::newRow("short position")
+        << viewWith(R"({"kind": "map", "position": [1, 2], "rotation": [0, 30]})")
+        << QStringLiteral("\"position\" in plane 1 must be a list of 3 numbers");
+    QTest::newRow("position out of range")
+        << viewWith(R"({"kind": "map", "position": [1, 2, 1e300], "rotation": [0, 30]})")
+        << QStringLiteral("out of range");
+    QTest::newRow("bar chart with one column")
+        << viewWith(R"({"kind": "bar", "columns": [{"index": 0, "name": "a"}],
+                        "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("title and the source");
+    QTest::newRow("column without a name") << viewWith(R"({"kind": "pie", "columns": [{"index": 0}],
+                        "position": [1, 2, -3], "rotation": [0, 30]})")
+                                           << QStringLiteral("\"name\"");
+    QTest::newRow("negative highlight")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
+                        "highlighted": -1})")
+        << QStringLiteral("\"highlighted\"");
+    QTest::newRow("two flat planes")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true},
+                       {"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true})")
+        << QStringLiteral("2 flat planes");
+    QTest::newRow("a colour that is none")
+        << viewWith(R"({"kind": "pie", "columns": [{"index": 0, "name": "a"}], "colours": ["#zz"],
+                        "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("not a colour");
+}
+
+void ViewFileTest::refused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    ViewFile view;
+    view.dataFile = QStringLiteral("kept.txt");
+    QString reason;
+    QVERIFY(!ViewFile::fromJson(json, view, reason));
+    QVERIFY2(reason.contains(error), qPrintable(reason));
+    QVERIFY(!reason.contains(QLatin1Char('\n')));
+    // Nothing of a refused file is taken.
+    QCOMPARE(view.dataFile, QStringLiteral("kept.txt"));
+}
+
+PLEXIMA_TEST_MAIN(ViewFileTest)
+#include "tst_viewfile.moc"

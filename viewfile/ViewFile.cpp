@@ -1,0 +1,337 @@
+#include "viewfile/ViewFile.h"
+
+#include "view/SceneTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+const QString formatName = QStringLiteral("plexima view");
+// Beyond this a coordinate is no placement a user made; it is taken for a damaged file.
+constexpr double coordinateLimit = 1e6;
+
+QString kindName(int kind)
+{
+    switch (kind) {
+    case PlaneKind::Map:
+        return QStringLiteral("map");
+    case PlaneKind::Bar:
+        return QStringLiteral("bar");
+    case PlaneKind::Pie:
+        return QStringLiteral("pie");
+    default:
+        return {};
+    }
+}
+
+int kindOf(const QString& name)
+{
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+        if (kindName(kind) == name)
+            return kind;
+    }
+    return 0;
+}
+
+QJsonArray numbers(std::initializer_list<float> values)
+{
+    QJsonArray array;
+    for (float v : values)
+        array.append(static_cast<double>(v));
+    return array;
+}
+
+// Reading, with the first fault kept as one line.
+class Reader
+{
+public:
+    QString error;
+
+    bool fail(const QString& line)
+    {
+        if (error.isEmpty())
+            error = line;
+        return false;
+    }
+
+    bool onlyKeys(const QJsonObject& object, const QSet<QString>& known, const QString& where)
+    {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!known.contains(it.key()))
+                return fail(QStringLiteral("unknown key \"%1\"%2").arg(it.key(), where));
+        }
+        return true;
+    }
+
+    bool numberArray(const QJsonObject& object, const QString& key, int size, float* out,
+                     const QString& where)
+    {
+        const QJsonValue value = object.value(key);
+        const QJsonArray array = value.toArray();
+        if (!value.isArray() || array.size() != size)
+            return fail(
+                QStringLiteral("\"%1\"%2 must be a list of %3 numbers").arg(key, where).arg(size));
+        for (int i = 0; i < size; ++i) {
+            const double v = array.at(i).toDouble(std::nan(""));
+            if (!array.at(i).isDouble() || !std::isfinite(v) || std::fabs(v) > coordinateLimit)
+                return fail(QStringLiteral("\"%1\"%2 holds a number out of range").arg(key, where));
+            out[i] = static_cast<float>(v);
+        }
+        return true;
+    }
+
+    bool column(const QJsonValue& value, ViewColumn& out, const QString& where)
+    {
+        const QJsonObject object = value.toObject();
+        if (!value.isObject() ||
+            !onlyKeys(object, {QStringLiteral("index"), QStringLiteral("name")}, where))
+            return error.isEmpty() ? fail(QStringLiteral("a column%1 must be an object with "
+                                                         "\"index\" and \"name\"")
+                                              .arg(where))
+                                   : false;
+        const QJsonValue index = object.value(QStringLiteral("index"));
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        if (!index.isDouble() || index.toDouble() != std::floor(index.toDouble()) ||
+            index.toDouble() < 0 || index.toDouble() > 1e9 || !name.isString())
+            return fail(
+                QStringLiteral("a column%1 must have a whole \"index\" and a \"name\"").arg(where));
+        out.index = index.toInt();
+        out.name = name.toString();
+        return true;
+    }
+
+    bool plane(const QJsonValue& value, int number, ViewPlane& out)
+    {
+        const QString where = QStringLiteral(" in plane %1").arg(number);
+        const QJsonObject object = value.toObject();
+        if (!value.isObject())
+            return fail(QStringLiteral("plane %1 is not an object").arg(number));
+        if (!onlyKeys(object,
+                      {QStringLiteral("kind"), QStringLiteral("columns"),
+                       QStringLiteral("position"), QStringLiteral("rotation"),
+                       QStringLiteral("flat"), QStringLiteral("highlighted"),
+                       QStringLiteral("colours")},
+                      where))
+            return false;
+        out.kind = kindOf(object.value(QStringLiteral("kind")).toString());
+        if (out.kind == 0)
+            return fail(
+                QStringLiteral("\"kind\"%1 must be \"map\", \"bar\" or \"pie\"").arg(where));
+
+        float position[3];
+        float rotation[2];
+        if (!numberArray(object, QStringLiteral("position"), 3, position, where) ||
+            !numberArray(object, QStringLiteral("rotation"), 2, rotation, where))
+            return false;
+        out.pose = {position[0], position[1], position[2], rotation[0], rotation[1]};
+
+        const QJsonValue columns = object.value(QStringLiteral("columns"));
+        if (out.kind == PlaneKind::Map) {
+            if (!columns.isUndefined())
+                return fail(QStringLiteral("a map plane takes no \"columns\"%1").arg(where));
+        } else {
+            const QJsonArray list = columns.toArray();
+            const int wanted = out.kind == PlaneKind::Bar ? 2 : -1;
+            if (!columns.isArray() || list.isEmpty() || (wanted > 0 && list.size() != wanted))
+                return fail(
+                    out.kind == PlaneKind::Bar
+                        ? QStringLiteral("\"columns\"%1 must name the title and the "
+                                         "source column")
+                              .arg(where)
+                        : QStringLiteral("\"columns\"%1 must name at least one column").arg(where));
+            for (const QJsonValue& c : list) {
+                ViewColumn read;
+                if (!column(c, read, where))
+                    return false;
+                out.columns.push_back(read);
+            }
+        }
+
+        const QJsonValue flat = object.value(QStringLiteral("flat"));
+        if (!flat.isUndefined() && !flat.isBool())
+            return fail(QStringLiteral("\"flat\"%1 must be true or false").arg(where));
+        out.flat = flat.toBool(false);
+
+        const QJsonValue highlighted = object.value(QStringLiteral("highlighted"));
+        if (!highlighted.isUndefined()) {
+            const double h = highlighted.toDouble(-1.0);
+            if (!highlighted.isDouble() || h < 0 || h != std::floor(h) || h > 1e9)
+                return fail(QStringLiteral("\"highlighted\"%1 must be a whole number of 0 or "
+                                           "more")
+                                .arg(where));
+            out.highlighted = highlighted.toInt();
+        }
+
+        const QJsonValue colours = object.value(QStringLiteral("colours"));
+        if (!colours.isUndefined()) {
+            if (out.kind != PlaneKind::Pie || !colours.isArray())
+                return fail(
+                    QStringLiteral("\"colours\"%1 must be a pie's list of colours").arg(where));
+            for (const QJsonValue& c : colours.toArray()) {
+                const QColor colour = QColor::fromString(c.toString());
+                if (!c.isString() || !colour.isValid())
+                    return fail(QStringLiteral("\"colours\"%1 holds something that is not a "
+                                               "colour")
+                                    .arg(where));
+                out.colours.push_back(colour);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+QByteArray ViewFile::toJson() const
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), formatName);
+    root.insert(QStringLiteral("version"), formatVersion);
+    root.insert(QStringLiteral("data"), dataFile);
+    root.insert(QStringLiteral("proposal"), numbers({proposal.x, proposal.y, proposal.z}));
+    QJsonArray list;
+    for (const ViewPlane& p : planes) {
+        QJsonObject plane;
+        plane.insert(QStringLiteral("kind"), kindName(p.kind));
+        if (!p.columns.empty()) {
+            QJsonArray columns;
+            for (const ViewColumn& c : p.columns)
+                columns.append(QJsonObject{{QStringLiteral("index"), c.index},
+                                           {QStringLiteral("name"), c.name}});
+            plane.insert(QStringLiteral("columns"), columns);
+        }
+        plane.insert(QStringLiteral("position"), numbers({p.pose.x, p.pose.y, p.pose.z}));
+        plane.insert(QStringLiteral("rotation"), numbers({p.pose.rotX, p.pose.rotY}));
+        if (p.flat)
+            plane.insert(QStringLiteral("flat"), true);
+        if (p.highlighted >= 0)
+            plane.insert(QStringLiteral("highlighted"), p.highlighted);
+        if (!p.colours.empty()) {
+            QJsonArray colours;
+            for (const QColor& c : p.colours)
+                colours.append(c.name());
+            plane.insert(QStringLiteral("colours"), colours);
+        }
+        list.append(plane);
+    }
+    root.insert(QStringLiteral("planes"), list);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("not a view file: %1 at byte %2")
+                    .arg(parseError.errorString())
+                    .arg(parseError.offset);
+        return false;
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("format")).toString() != formatName) {
+        error = QStringLiteral("not a view file: \"format\" is not \"%1\"").arg(formatName);
+        return false;
+    }
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() < 1 ||
+        version.toDouble() != std::floor(version.toDouble())) {
+        error = QStringLiteral("the view file has no format version");
+        return false;
+    }
+    if (version.toDouble() > formatVersion) {
+        error = QStringLiteral("the view file is of format version %1; this program reads up to "
+                               "version %2")
+                    .arg(version.toDouble())
+                    .arg(formatVersion);
+        return false;
+    }
+
+    Reader reader;
+    ViewFile read;
+    if (!reader.onlyKeys(root,
+                         {QStringLiteral("format"), QStringLiteral("version"),
+                          QStringLiteral("data"), QStringLiteral("proposal"),
+                          QStringLiteral("planes")},
+                         QString())) {
+        error = reader.error;
+        return false;
+    }
+    read.dataFile = root.value(QStringLiteral("data")).toString();
+    if (read.dataFile.isEmpty()) {
+        error = QStringLiteral("the view file names no data file");
+        return false;
+    }
+    if (root.contains(QStringLiteral("proposal"))) {
+        float p[3];
+        if (!reader.numberArray(root, QStringLiteral("proposal"), 3, p, QString())) {
+            error = reader.error;
+            return false;
+        }
+        read.proposal = {p[0], p[1], p[2]};
+    }
+    const QJsonValue planes = root.value(QStringLiteral("planes"));
+    if (!planes.isArray()) {
+        error = QStringLiteral("the view file has no list of \"planes\"");
+        return false;
+    }
+    int flatPlanes = 0;
+    const QJsonArray list = planes.toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        ViewPlane plane;
+        if (!reader.plane(list.at(i), i + 1, plane)) {
+            error = reader.error;
+            return false;
+        }
+        flatPlanes += plane.flat ? 1 : 0;
+        read.planes.push_back(plane);
+    }
+    if (flatPlanes > 1) {
+        error = QStringLiteral("the view file has %1 flat planes; one at most can be flat")
+                    .arg(flatPlanes);
+        return false;
+    }
+    view = read;
+    return true;
+}
+
+bool ViewFile::read(const QString& path, ViewFile& view, QString& error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("no such file");
+        return false;
+    }
+    // Only a plain file: a pipe or a device would block the window or never end.
+    if (!info.isFile()) {
+        error = QStringLiteral("not a plain file");
+        return false;
+    }
+    if (info.size() > maxBytes) {
+        error = QStringLiteral("%1 bytes is too large for a view file").arg(info.size());
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    return fromJson(file.read(maxBytes + 1), view, error);
+}
+
+bool ViewFile::write(const QString& path, QString& error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toJson()) < 0 || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "planes/PlaneGeometry.h"
+#include "planes/Point3.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <vector>
+
+// A table column as a view file names it: its position when the view was saved, and its name,
+// so a data file whose columns moved still finds it.
+struct ViewColumn
+{
+    int index = -1;
+    QString name;
+};
+
+// One plane of a saved view.
+struct ViewPlane
+{
+    int kind = 0; // PlaneKind
+    // Bar chart: title, then source; pie chart: one per slice; map: none (its columns are fixed).
+    std::vector<ViewColumn> columns;
+    // Where the plane stands in space (for the flat plane: where it goes back to).
+    PlanePose pose;
+    bool flat = false;
+    int highlighted = -1;
+    // A pie's slice colours, so it comes back as it was; empty for the plane's own.
+    std::vector<QColor> colours;
+};
+
+// A saved view: the data file and every plane, as a small JSON document.
+class ViewFile
+{
+public:
+    static constexpr int formatVersion = 1;
+    // Larger files are not views; they are refused before they are parsed.
+    static constexpr qint64 maxBytes = 4 * 1024 * 1024;
+
+    // The data file as written: relative to the view file's folder where possible.
+    QString dataFile;
+    std::vector<ViewPlane> planes;
+    Point3 proposal{-2.0f, 4.0f, -10.0f};
+
+    QByteArray toJson() const;
+    // Reads a document; false with one line in `error` for anything but a well-formed view of
+    // this format version or an older one. Unknown keys are refused, not skipped.
+    static bool fromJson(const QByteArray& json, ViewFile& view, QString& error);
+
+    // The file at `path`, read and checked as above.
+    static bool read(const QString& path, ViewFile& view, QString& error);
+    // Written whole or not at all.
+    bool write(const QString& path, QString& error) const;
+};
