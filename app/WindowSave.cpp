@@ -1,8 +1,8 @@
 // Pictures and view files out of the window, and what the command line asks of it.
 #include "app/Window.h"
 
+#include "common/Diagnostics.h"
 #include "panel/StatusLabel.h"
-#include "view/Diagnostics.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 

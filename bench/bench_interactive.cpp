@@ -1,7 +1,7 @@
 // What a user feels in the real window as the table grows: frames drawn while nothing moves, a
 // click that highlights a bar, a drag, the memory planes add, and how long a load stalls the
 // event loop. Every scene goes through Window and GLWidget and their event loop.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "BenchSupport.h"
 #include "Benchmark.h"

@@ -3,7 +3,7 @@
 // of one slice at 50,000 slices over its cost at 500; a chart whose work grows linearly with its
 // slices stays near 1.
 
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "Benchmark.h"
 #include "GlBench.h"

@@ -1,9 +1,9 @@
 #include "data/DataTable.h"
 
+#include "common/Diagnostics.h"
 #include "data/CsvReader.h"
 #include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
-#include "view/Diagnostics.h"
 
 #include <QFile>
 #include <QFileInfo>

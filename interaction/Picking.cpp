@@ -1,6 +1,6 @@
 // Picking by the depth buffer: the render pass leaves every plane's surface in it, so the depth
 // under the mouse gives the 3D point the user clicked.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "interaction/Handles.h"
 #include "interaction/Unprojection.h"

@@ -1,6 +1,6 @@
 // A plane's work in each frame: its 2D/3D flight, its texture when something changed, and its
 // textured rectangle in the scene.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "interaction/PoseAnimation.h"
 #include "planes/planeBase.h"

@@ -1,6 +1,6 @@
 #include "links/LinkCurves.h"
 
-#include "view/Diagnostics.h"
+#include "common/Diagnostics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "app/Window.h"
 
+#include "common/Diagnostics.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
-#include "view/Diagnostics.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
 

@@ -1,4 +1,4 @@
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "planes/PlaneIcon.h"
 

@@ -1,12 +1,12 @@
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "planes/planeMap.h"
 
+#include "common/Diagnostics.h"
 #include "data/DataTable.h"
 #include "planes/RegionPictures.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
-#include "view/Diagnostics.h"
 
 #include <cmath>
 

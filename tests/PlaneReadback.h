@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "view/GLWidget.h"
 
+#include "common/Diagnostics.h"
 #include "data/DataTable.h"
-#include "view/Diagnostics.h"
 #include "view/PlaneScene.h"
 #include "view/ViewGL.h"
 

@@ -1,9 +1,9 @@
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "view/ViewGL.h"
 
+#include "common/Diagnostics.h"
 #include "planes/GLCapabilities.h"
-#include "view/Diagnostics.h"
 
 namespace ViewGL {
 

@@ -12,7 +12,7 @@ add_executable(fuzz_datatable ${CMAKE_CURRENT_LIST_DIR}/fuzz_datatable.cpp
                               ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
                               ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
                               ${PROJECT_SOURCE_DIR}/data/MapSetJoin.cpp
-                              ${PROJECT_SOURCE_DIR}/view/Diagnostics.cpp)
+                              ${PROJECT_SOURCE_DIR}/common/Diagnostics.cpp)
 target_include_directories(fuzz_datatable PRIVATE ${PROJECT_SOURCE_DIR} ${CSV_INCLUDE_DIR})
 target_compile_definitions(fuzz_datatable PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_compile_options(fuzz_datatable PRIVATE -fsanitize=fuzzer,address,undefined

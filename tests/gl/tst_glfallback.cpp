@@ -1,7 +1,7 @@
 // A machine whose OpenGL the extension loader cannot read leaves every extension entry point
 // null. The view then carries on without them: it says once what it lacks, blends without
 // separate factors, and shows no plane, and nothing calls through a null pointer.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "TestPlane.h"
 #include "TestSupport.h"

@@ -1,7 +1,7 @@
 // A long session: a thousand planes of every kind added and removed, flown flat and back, with
 // their fonts, map pictures and links. Nothing a removed plane owned may stay alive, and the
 // process may not grow.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "TestSupport.h"
 

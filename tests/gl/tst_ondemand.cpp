@@ -1,6 +1,6 @@
 // Drawing on demand: a still view draws nothing, the frame clock starts afresh after a still
 // spell, and every picture equals the one the view draws when it draws every frame.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "TestSupport.h"
 

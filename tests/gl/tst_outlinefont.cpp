@@ -1,4 +1,4 @@
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "PlaneReadback.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 // its zoom icon, turn one by its edge, delete one by its icon.
 //
 // With PLEXIMA_SCREENSHOTS set to a folder, the session leaves a picture of each step there.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "PanelFixture.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 // the map narrows the links to its row.
 //
 // With PLEXIMA_SCREENSHOTS set to a folder, it leaves the pictures of the README there.
-#include "view/OpenGL.h"
+#include "common/OpenGL.h"
 
 #include "PanelFixture.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "view/Diagnostics.h"
+#include "common/Diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
