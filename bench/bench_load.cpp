@@ -1,5 +1,5 @@
-#include "Benchmark.h"
 #include "BenchSupport.h"
+#include "Benchmark.h"
 
 #include "data/DataTable.h"
 

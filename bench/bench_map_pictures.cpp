@@ -78,9 +78,9 @@ DataTable regionRows(int rows, const std::function<QString(int)>& name)
                          ColumnType::Float};
     for (int i = 0; i < rows; ++i)
         records.push_back({{0.0f, name(i), ColumnType::String},
-                              {0.0f, QStringLiteral("--"), ColumnType::String},
-                              {0.1f + 0.8f * float(i % 97) / 97.0f, {}, ColumnType::Float},
-                              {0.1f + 0.8f * float(i % 89) / 89.0f, {}, ColumnType::Float}});
+                           {0.0f, QStringLiteral("--"), ColumnType::String},
+                           {0.1f + 0.8f * float(i % 97) / 97.0f, {}, ColumnType::Float},
+                           {0.1f + 0.8f * float(i % 89) / 89.0f, {}, ColumnType::Float}});
     table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
 }
