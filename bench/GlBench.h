@@ -25,6 +25,26 @@ template <typename Work> double timed(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Runs `draw` into a plane's 1024 x 768 render target as a redraw sets it up: cleared, a 0 to 1
+// projection, identity modelview, white. The projection is left as it was.
+template <typename Draw> void drawIntoTarget(unsigned int framebuffer, Draw draw)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, 1024, 768);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 // Median wall time of `runs` calls of `work`.
 template <typename Work> double medianTime(int runs, Work work)
 {

@@ -41,21 +41,8 @@ DataTable barRows(int rows)
 // would only copy the kept chart).
 void redraw(planeBar& plane)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, plane.framebuffer);
-    glViewport(0, 0, 1024, 768);
     glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    plane.drawChart();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawChart(); });
 }
 
 void textBuild()

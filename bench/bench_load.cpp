@@ -103,18 +103,6 @@ bool referenceLoad(const QString& path, DataTable& table)
     return true;
 }
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // The best of a few loads, each into a fresh table; freeing the table is not timed.
 template <typename Load> double bestSeconds(int runs, Load load, int& rowsRead)
 {
@@ -145,13 +133,13 @@ void benchLoad()
         // resident memory of one table, taken while nothing else is held; this first load also
         // pays for every page of the heap it grows into, which the later ones reuse
         BenchSupport::trimHeap();
-        const long before = residentKiB();
+        const long before = BenchSupport::residentKiB();
         DataTable table;
         const auto start = std::chrono::steady_clock::now();
         table.load(path);
         const std::chrono::duration<double> first = std::chrono::steady_clock::now() - start;
         BenchSupport::trimHeap();
-        const long after = residentKiB();
+        const long after = BenchSupport::residentKiB();
         const double cells = static_cast<double>(rowsInFile) * columnsInFile;
         std::printf("first DataTable::load in the process: %.3f s\n", first.count());
         std::printf("memory: %.1f bytes per cell resident (sizeof(DataCell) %zu)\n",

@@ -35,20 +35,7 @@ DataTable manyColumns(int columns, const QString& name)
 
 void redraw(planeBase& plane)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, plane.framebuffer);
-    glViewport(0, 0, 1024, 768);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    plane.drawContent();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawContent(); });
 }
 
 void pieLegend()

@@ -3,6 +3,7 @@
 #include "common/OpenGL.h"
 
 #include "TestSupport.h"
+#include "ViewProjection.h"
 
 #include "data/DataTable.h"
 #include "planes/planeBar.h"
@@ -94,14 +95,7 @@ QImage OnDemandTest::frameWhere(const std::function<bool()>& until)
 
 QPointF OnDemandTest::onScreen(const planeBase* plane, float u, float v)
 {
-    view->makeCurrent();
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const Point3 world =
-        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
-    const double x = (m[0] * world.x / -world.z + 1.0) * 0.5 * view->viewWidth;
-    const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
-    return {x, y};
+    return ViewProjection::onScreen(view, plane, u, v);
 }
 
 void OnDemandTest::stillViewDrawsNothing()

@@ -7,6 +7,7 @@
 
 #include "PanelFixture.h"
 #include "TestSupport.h"
+#include "ViewProjection.h"
 
 #include "panel/StatusLabel.h"
 #include "planes/planeBar.h"
@@ -34,15 +35,8 @@ private:
     // Where the plane-unit point (u, v) of a plane is in the view, in logical pixels.
     QPoint onScreen(const planeBase* plane, float u, float v)
     {
-        GLWidget* view = window->glWidget;
-        view->makeCurrent();
-        GLfloat m[16];
-        glGetFloatv(GL_PROJECTION_MATRIX, m);
-        const Point3 world =
-            PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
-        const double x = (m[0] * world.x / -world.z + 1.0) * 0.5 * view->viewWidth;
-        const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
-        return {int(x), int(y)};
+        const QPointF at = ViewProjection::onScreen(window->glWidget, plane, u, v);
+        return {int(at.x()), int(at.y())};
     }
     // Lets the view draw what the last step changed and finish any move it started.
     void waitFrames(int) { QVERIFY(TestSupport::settle(window->glWidget)); }
