@@ -108,6 +108,7 @@ void PlaneScene::adoptPlane(planeBase* created, int kind,
     else if (!columns.empty())
         linkColumns.push_back(columns.front());
     addLinkRecord(created, kind, table.get(), linkColumns);
+    ++planeSet;
     insertIntoDrawOrder(kind);
     changed();
 }
@@ -118,6 +119,7 @@ void PlaneScene::removePlane(int kind, int index)
     if (!doomed)
         return;
     removeLinkRecord(doomed);
+    ++planeSet;
     const auto at = static_cast<std::ptrdiff_t>(index);
     switch (kind) {
     case PlaneKind::Map:
@@ -273,7 +275,7 @@ void PlaneScene::renderFrame(float dt)
         }
     }
 
-    drawLinks();
+    drawLinksOrKept();
 
     glDepthMask(GL_FALSE);
 

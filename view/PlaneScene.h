@@ -1,10 +1,12 @@
 #pragma once
 
 #include "links/LinkTypes.h"
+#include "picture/LinkPicture.h"
 #include "planes/Point3.h"
 #include "view/SceneTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -104,6 +106,19 @@ public:
     std::size_t movingLinkBudget = 1000;
     // True while a plane is being dragged by a handle or is flying.
     bool planeMoving() const;
+
+    // The links of a still scene, kept as a picture: a frame in which nothing the links depend
+    // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
+    // Off, every frame draws them.
+    bool keepLinkPicture = true;
+    LinkPicture linkPicture;
+    // Changes with every plane added or removed.
+    std::uint64_t planeSet = 0;
+    // What the links would be drawn under now, in the bound framebuffer's viewport.
+    LinkPictureKey linkPictureKey();
+    // The links of this frame: copied from the kept picture when its key is that of now, drawn
+    // otherwise, and kept when the scene is still.
+    void drawLinksOrKept();
 
     // Input.
     void press(float x, float y);

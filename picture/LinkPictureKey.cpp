@@ -1,0 +1,24 @@
+#include "picture/LinkPictureKey.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename T> bool sameBytes(const T* a, const T* b, std::size_t count)
+{
+    return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
+}
+
+} // namespace
+
+bool LinkPictureKey::sameAs(const LinkPictureKey& other) const
+{
+    return viewport == other.viewport &&
+           sameBytes(projection.data(), other.projection.data(), projection.size()) &&
+           planeSet == other.planeSet && planes == other.planes &&
+           poses.size() == other.poses.size() &&
+           sameBytes(poses.data(), other.poses.data(), poses.size()) &&
+           highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&
+           rowCount == other.rowCount && moving == other.moving &&
+           movingBudget == other.movingBudget;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What the links' pixels, colour and depth, depend on beyond the view's fixed drawing state:
+// two frames with equal keys draw the same link curves into the same pixels.
+struct LinkPictureKey
+{
+    std::array<int, 4> viewport{};
+    std::array<float, 16> projection{};
+    // Changes whenever a plane joins or leaves the scene; the planes' item anchors and the link
+    // entries are fixed between two such changes.
+    std::uint64_t planeSet = 0;
+    // The linked planes in record order, and their poses, five floats each.
+    std::vector<const void*> planes;
+    std::vector<float> poses;
+    int highlightRecord = -1;
+    int highlightItem = -1;
+    int rowCount = 0;
+    // Links are sampled while a plane moves.
+    bool moving = false;
+    std::size_t movingBudget = 0;
+
+    // Bit for bit: a pose that moved by the least float, or a zero that changed its sign,
+    // makes a different key.
+    bool sameAs(const LinkPictureKey& other) const;
+};

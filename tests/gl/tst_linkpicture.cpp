@@ -1,0 +1,333 @@
+// The links of a still scene kept as a picture: a frame that only changes what lies over the
+// links (handles, an expose) copies them, and gives the very pixels of a frame that draws every
+// curve; any change the links depend on draws them again.
+#include "common/OpenGL.h"
+
+#include "TestSupport.h"
+#include "ViewProjection.h"
+
+#include "data/DataTable.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+#include <functional>
+
+class LinkPictureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void overlayFrame_data();
+    void overlayFrame();
+    void changeDrawsLinksAgain_data();
+    void changeDrawsLinksAgain();
+
+private:
+    // A map and a bar chart side by side, linked, and a pie far behind the links between them,
+    // so the links hide part of it through their depth.
+    void buildScene();
+    // A pie of two columns, in fixed colours (a new pie's colours change with the second).
+    void addPie(std::vector<int> columns, int x, int y, int z);
+    void prepare(const QString& steps);
+    void change(const QString& what);
+    // The first frame shown after `action`, as read from the view's framebuffer. `reused` tells
+    // whether the links of every frame drawn up to it came from the kept picture (Qt may draw
+    // more than one, a resize does).
+    QImage frameAfter(const std::function<void()>& action, bool* reused);
+    // The same scene drawn with every link.
+    QImage fullFrame();
+    QImage currentPicture();
+    void hover(const planeBase* plane, float u, float v);
+
+    GLWidget* view = nullptr;
+    QString samplePath;
+    QString otherPath;
+    double fakeNow = 100.0;
+};
+
+void LinkPictureTest::initTestCase()
+{
+    view = TestSupport::makeView();
+    if (!view)
+        QSKIP("no OpenGL context on this machine");
+    view->timer.source = [this] { return fakeNow += 0.02; };
+    samplePath = QFINDTESTDATA("../examples/usa-states.txt");
+    QFile sample(samplePath);
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    // The same columns with other rows: the first thirty states, last first.
+    const QList<QByteArray> lines = sample.readAll().split('\n');
+    QByteArray other = lines[0] + '\n' + lines[1] + '\n';
+    for (int i = 31; i >= 2; --i)
+        other += lines[i] + '\n';
+    otherPath = TestSupport::writeTempFile(QStringLiteral("other.txt"), other);
+    QVERIFY(view->loadData(samplePath));
+}
+
+void LinkPictureTest::cleanupTestCase()
+{
+    delete view;
+}
+
+namespace {
+
+QString differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    int count = 0;
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return QStringLiteral("%1 pixels differ within %2,%3 %4x%5")
+        .arg(count)
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
+}
+
+} // namespace
+
+void LinkPictureTest::addPie(std::vector<int> columns, int x, int y, int z)
+{
+    PlaneScene* scene = view->scene;
+    scene->addPlane(PlaneKind::Pie, view->table, std::move(columns), x, y, z, 0, 0);
+    planePie* pie = scene->piePlanes.back();
+    pie->colours = {QColor(200, 60, 60), QColor(60, 60, 200)};
+    pie->needsRedraw = true;
+}
+
+void LinkPictureTest::buildScene()
+{
+    QVERIFY(TestSupport::settle(view));
+    view->makeCurrent();
+    PlaneScene* scene = view->scene;
+    scene->navigateEnd();
+    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
+        while (scene->plane(kind, 0))
+            scene->removePlane(kind, 0);
+    scene->addPlane(PlaneKind::Map, view->table, {0, 2, 3}, -3, 2, -9, 0, 20);
+    scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 2, -7, 0, -10);
+    addPie({4, 5}, 2, 3, -16);
+    QVERIFY(TestSupport::settle(view));
+}
+
+QImage LinkPictureTest::currentPicture()
+{
+    view->makeCurrent();
+    const int width = view->viewPixelWidth();
+    const int height = view->viewPixelHeight();
+    QImage image(width, height, QImage::Format_RGBA8888);
+    glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored();
+}
+
+QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* reused)
+{
+    const std::uint64_t reusesBefore = view->scene->linkPicture.reuses;
+    const quint64 framesBefore = view->frameCount;
+    QImage picture;
+    const auto connection = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
+        if (!picture.isNull())
+            return;
+        *reused = view->scene->linkPicture.reuses - reusesBefore == view->frameCount - framesBefore;
+        picture = currentPicture();
+    });
+    view->makeCurrent();
+    action();
+    view->requestFrame();
+    if (!QTest::qWaitFor([&] { return !picture.isNull(); }, 20000))
+        qWarning("no frame came");
+    disconnect(connection);
+    TestSupport::settle(view, 20000);
+    return picture;
+}
+
+QImage LinkPictureTest::fullFrame()
+{
+    view->scene->keepLinkPicture = false;
+    bool reused = true;
+    const QImage picture = frameAfter([] {}, &reused);
+    view->scene->keepLinkPicture = true;
+    return picture;
+}
+
+void LinkPictureTest::hover(const planeBase* plane, float u, float v)
+{
+    const QPointF at = ViewProjection::onScreen(view, plane, u, v);
+    view->makeCurrent();
+    view->scene->navigateDrag(static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+// Steps taken before the frame looked at, one letter each: n navigate (handles shown),
+// c the cursor on the bar chart's centre (its move handle lit), o the cursor off every plane,
+// f the bar chart flown flat.
+void LinkPictureTest::prepare(const QString& steps)
+{
+    PlaneScene* scene = view->scene;
+    planeBar* bars = scene->barPlanes.front();
+    for (QChar step : steps) {
+        view->makeCurrent();
+        if (step == QLatin1Char('n'))
+            scene->navigateBegin();
+        else if (step == QLatin1Char('c'))
+            hover(bars, 0.5f, 0.5f);
+        else if (step == QLatin1Char('o'))
+            scene->navigateDrag(2.0f, 2.0f);
+        else if (step == QLatin1Char('f'))
+            scene->animateToFlat(PlaneKind::Bar, 0);
+        QVERIFY(TestSupport::settle(view, 20000));
+    }
+}
+
+void LinkPictureTest::overlayFrame_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("handles shown") << QString() << QStringLiteral("n");
+    QTest::newRow("a handle lights up") << QStringLiteral("n") << QStringLiteral("c");
+    QTest::newRow("the handle goes back") << QStringLiteral("nc") << QStringLiteral("o");
+    QTest::newRow("handles hidden") << QStringLiteral("n") << QStringLiteral("x");
+    QTest::newRow("an expose") << QString() << QString();
+    QTest::newRow("a handle lights up on a flat plane")
+        << QStringLiteral("fn") << QStringLiteral("c");
+}
+
+void LinkPictureTest::overlayFrame()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, frame);
+    QImage pictures[2];
+    for (int mode = 0; mode < 2; ++mode) {
+        const bool keep = mode == 1;
+        view->scene->keepLinkPicture = keep;
+        buildScene();
+        prepare(before);
+        bool reused = false;
+        pictures[mode] = frameAfter(
+            [&] {
+                if (frame == QLatin1String("x"))
+                    view->scene->navigateEnd();
+                else
+                    prepare(frame);
+            },
+            &reused);
+        QVERIFY(!pictures[mode].isNull());
+        QCOMPARE(reused, keep);
+        QVERIFY(view->scene->linksDrawn > 0);
+        if (view->scene->barPlanes.front()->displayMode != DisplayMode::Spatial) {
+            view->animateToSpatial(PlaneKind::Bar, 0);
+            QVERIFY(TestSupport::settle(view, 20000));
+        }
+    }
+    view->scene->keepLinkPicture = true;
+    QCOMPARE(pictures[0].size(), pictures[1].size());
+    QVERIFY2(pictures[0] == pictures[1], qPrintable(differences(pictures[0], pictures[1])));
+}
+
+// One change the links depend on.
+void LinkPictureTest::change(const QString& what)
+{
+    PlaneScene* scene = view->scene;
+    planeBar* bars = scene->barPlanes.front();
+    view->makeCurrent();
+    if (what == QLatin1String("pose")) {
+        PlanePose pose = bars->pose();
+        pose.x += 0.3f;
+        bars->setPose(pose);
+    } else if (what == QLatin1String("least move")) {
+        PlanePose pose = bars->pose();
+        pose.rotY = std::nextafter(pose.rotY, 90.0f);
+        bars->setPose(pose);
+    } else if (what == QLatin1String("highlight")) {
+        const QPointF at = ViewProjection::onScreen(view, bars, 0.4f, 0.13f);
+        view->makeCurrent();
+        scene->press(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        QVERIFY(bars->highlighted >= 0);
+    } else if (what == QLatin1String("handle pressed")) {
+        scene->navigateBegin();
+        const QPointF at = ViewProjection::onScreen(view, bars, 0.5f, 0.5f);
+        view->makeCurrent();
+        scene->navigatePress(static_cast<float>(at.x()), static_cast<float>(at.y()), 0);
+        QVERIFY(bars->dragMode != DragMode::None);
+    } else if (what == QLatin1String("plane added")) {
+        addPie({5, 6}, -1, -1, -8);
+    } else if (what == QLatin1String("plane removed")) {
+        scene->removePlane(PlaneKind::Map, 0);
+    } else if (what == QLatin1String("resize")) {
+        view->resize(900, 700);
+    } else if (what == QLatin1String("load")) {
+        // as the window does: a new table, every plane removed, then the same planes again, at
+        // the same places, perhaps at the very same addresses
+        QVERIFY(view->loadData(otherPath));
+        for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
+            while (scene->plane(kind, 0))
+                scene->removePlane(kind, 0);
+        scene->addPlane(PlaneKind::Map, view->table, {0, 2, 3}, -3, 2, -9, 0, 20);
+        scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 2, -7, 0, -10);
+        addPie({4, 5}, 2, 3, -16);
+    }
+}
+
+void LinkPictureTest::changeDrawsLinksAgain_data()
+{
+    QTest::addColumn<QString>("what");
+    for (const char* what : {"pose", "least move", "highlight", "handle pressed", "plane added",
+                             "plane removed", "resize", "load"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+void LinkPictureTest::changeDrawsLinksAgain()
+{
+    QFETCH(QString, what);
+    QImage pictures[2];
+    bool reused[2] = {true, true};
+    for (int mode = 0; mode < 2; ++mode) {
+        const bool keep = mode == 1;
+        QVERIFY(view->loadData(samplePath));
+        view->resize(1024, 768);
+        view->scene->keepLinkPicture = keep;
+        buildScene();
+        // a frame with nothing changed: the links are kept from here on
+        bool still = false;
+        frameAfter([] {}, &still);
+        QCOMPARE(still, keep);
+        pictures[mode] = frameAfter([&] { change(what); }, &reused[mode]);
+        QVERIFY(!pictures[mode].isNull());
+    }
+    QVERIFY2(!reused[1], "a change was drawn from the links kept before it");
+
+    // what the change drew is kept in turn, unless a plane is held
+    bool again = false;
+    const QImage next = frameAfter([] {}, &again);
+    QCOMPARE(again, what != QLatin1String("handle pressed"));
+    const QImage full = fullFrame();
+    QVERIFY2(next == full, qPrintable(differences(next, full)));
+    view->makeCurrent();
+    view->scene->release();
+    view->scene->navigateEnd();
+    view->resize(1024, 768);
+    QVERIFY(TestSupport::settle(view));
+
+    QCOMPARE(pictures[0].size(), pictures[1].size());
+    QVERIFY2(pictures[0] == pictures[1], qPrintable(differences(pictures[0], pictures[1])));
+}
+
+PLEXIMA_TEST_MAIN(LinkPictureTest)
+#include "tst_linkpicture.moc"
