@@ -15,8 +15,7 @@ bool LinkPictureKey::sameAs(const LinkPictureKey& other) const
 {
     return viewport == other.viewport &&
            sameBytes(projection.data(), other.projection.data(), projection.size()) &&
-           planeSet == other.planeSet && planes == other.planes &&
-           poses.size() == other.poses.size() &&
+           planeSet == other.planeSet && poses.size() == other.poses.size() &&
            sameBytes(poses.data(), other.poses.data(), poses.size()) &&
            highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&
            rowCount == other.rowCount && moving == other.moving &&

@@ -11,11 +11,10 @@ struct LinkPictureKey
 {
     std::array<int, 4> viewport{};
     std::array<float, 16> projection{};
-    // Changes whenever a plane joins or leaves the scene; the planes' item anchors and the link
-    // entries are fixed between two such changes.
+    // Changes whenever a plane joins or leaves the scene; which planes are linked, their item
+    // anchors and the link entries are fixed between two such changes.
     std::uint64_t planeSet = 0;
-    // The linked planes in record order, and their poses, five floats each.
-    std::vector<const void*> planes;
+    // The poses of the linked planes in record order, five floats each.
     std::vector<float> poses;
     int highlightRecord = -1;
     int highlightItem = -1;

@@ -15,10 +15,8 @@ LinkPictureKey PlaneScene::linkPictureKey()
     glGetIntegerv(GL_VIEWPORT, key.viewport.data());
     glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
     key.planeSet = planeSet;
-    key.planes.reserve(linkRecords.size());
     key.poses.reserve(linkRecords.size() * 5);
     for (const LinkRecord& record : linkRecords) {
-        key.planes.push_back(record.plane);
         const PlanePose pose = record.plane ? record.plane->pose() : PlanePose{};
         key.poses.insert(key.poses.end(), {pose.x, pose.y, pose.z, pose.rotX, pose.rotY});
     }

@@ -63,10 +63,10 @@ void LinkPictureTest::initTestCase()
     samplePath = QFINDTESTDATA("../examples/usa-states.txt");
     QFile sample(samplePath);
     QVERIFY(sample.open(QIODevice::ReadOnly));
-    // The same columns with other rows: the first thirty states, last first.
-    const QList<QByteArray> lines = sample.readAll().split('\n');
+    // The same columns and as many rows, last first: the same planes link other items.
+    const QList<QByteArray> lines = sample.readAll().trimmed().split('\n');
     QByteArray other = lines[0] + '\n' + lines[1] + '\n';
-    for (int i = 31; i >= 2; --i)
+    for (qsizetype i = lines.size() - 1; i >= 2; --i)
         other += lines[i] + '\n';
     otherPath = TestSupport::writeTempFile(QStringLiteral("other.txt"), other);
     QVERIFY(view->loadData(samplePath));
@@ -144,7 +144,8 @@ QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* re
     const quint64 framesBefore = view->frameCount;
     QImage picture;
     const auto connection = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
-        if (!picture.isNull())
+        // a swap can show the last frame again without drawing one
+        if (!picture.isNull() || view->frameCount == framesBefore)
             return;
         *reused = view->scene->linkPicture.reuses - reusesBefore == view->frameCount - framesBefore;
         picture = currentPicture();
@@ -271,7 +272,8 @@ void LinkPictureTest::change(const QString& what)
     } else if (what == QLatin1String("plane removed")) {
         scene->removePlane(PlaneKind::Map, 0);
     } else if (what == QLatin1String("resize")) {
-        view->resize(900, 700);
+        // the same shape, so the same projection, in fewer pixels
+        view->resize(800, 600);
     } else if (what == QLatin1String("load")) {
         // as the window does: a new table, every plane removed, then the same planes again, at
         // the same places, perhaps at the very same addresses
