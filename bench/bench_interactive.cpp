@@ -9,6 +9,7 @@
 #include "app/Window.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/planeBar.h"
+#include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -298,6 +300,110 @@ void frames100k()
     Benchmark::reportRatio("drag_100k", large.dragFrame / small.dragFrame);
 }
 
+struct HandleTimings
+{
+    double handle = 0.0; // median seconds from a mouse move that lights a handle to its frame
+    double moved = 0.0;  // median seconds for a frame after the pie moved a little
+};
+
+// Frames over a still bar chart and pie of `rows` rows that only light the bar chart's move
+// handle and put it out again, with the links kept as a picture or drawn in every frame (as
+// every frame was drawn before they were kept); then frames after the pie moved a little, which
+// draw every link either way.
+HandleTimings handleFrames(int rows, bool keep, int moves)
+{
+    HandleTimings result;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, rows))
+        return result;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window)
+        return result;
+    GLWidget* view = window->glWidget;
+    SwapCounter counter(view);
+    window->loadFile(path);
+    BenchSupport::waitForLoad(*window);
+    addBarAndPie(*window);
+    waitForFrame(counter);
+    settle(counter, 300, 60000);
+    PlaneScene* scene = view->scene;
+    if (scene->barPlanes.empty() || scene->piePlanes.empty()) {
+        std::printf("no bar chart or pie at %d rows\n", rows);
+        return result;
+    }
+    scene->keepLinkPicture = keep;
+    {
+        const BenchSupport::QuietOutput quiet;
+        sendControl(view, true);
+        waitForFrame(counter);
+        settle(counter, 200, 60000);
+    }
+
+    const QPointF on = onScreen(view, scene->barPlanes.front(), 0.5f, 0.5f);
+    const QPointF off(4.0, 4.0);
+    const std::uint64_t reusedBefore = scene->linkPicture.reuses;
+    std::vector<double> times;
+    for (int i = 0; i < moves; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseMove, i % 2 == 0 ? on : off, Qt::NoButton, Qt::NoButton,
+                  Qt::ControlModifier);
+        waitForFrame(counter);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        settle(counter, 100, 60000);
+    }
+    result.handle = median(times);
+    const auto reused = scene->linkPicture.reuses - reusedBefore;
+    {
+        const BenchSupport::QuietOutput quiet;
+        sendControl(view, false);
+        settle(counter, 100, 60000);
+    }
+
+    times.clear();
+    planeBase* pie = scene->piePlanes.front();
+    for (int i = 0; i < moves; ++i) {
+        PlanePose pose = pie->pose();
+        pose.x += i % 2 == 0 ? 0.01f : -0.01f;
+        pie->setPose(pose);
+        QElapsedTimer clock;
+        clock.start();
+        view->requestFrame();
+        waitForFrame(counter);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        settle(counter, 100, 60000);
+    }
+    result.moved = median(times);
+    std::printf("%6d rows, links %s: handle frame %.4f s (%llu of %d from the kept picture), "
+                "frame after a move %.4f s, %d links\n",
+                rows, keep ? "kept" : "drawn", result.handle,
+                static_cast<unsigned long long>(reused), moves, result.moved, scene->linksDrawn);
+    return result;
+}
+
+// A handle lighting up over a still scene of 100,000 rows, its links kept, against the same
+// frame drawing every link. Also printed: the kept frame at 100,000 rows against 1,000, and what
+// keeping the links adds to a frame that has to draw them.
+void handleFrame100k()
+{
+    const HandleTimings smallKept = handleFrames(1000, true, 6);
+    const HandleTimings smallDrawn = handleFrames(1000, false, 6);
+    const HandleTimings drawn = handleFrames(100000, false, 3);
+    const HandleTimings kept = handleFrames(100000, true, 3);
+    if (smallKept.handle <= 0.0 || smallDrawn.moved <= 0.0 || drawn.handle <= 0.0 ||
+        kept.handle <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    std::printf("handle frame, links kept, at 100,000 rows against 1,000: %.2f\n",
+                kept.handle / smallKept.handle);
+    std::printf("frame after a move, links kept against drawn only: %.2f at 1,000 rows, %.2f at "
+                "100,000\n",
+                smallKept.moved / smallDrawn.moved, kept.moved / drawn.moved);
+    Benchmark::reportRatio("handle_frame_100k", kept.handle / drawn.handle);
+}
+
 constexpr int millionRows = 1000000;
 
 // Resident memory a map, a bar chart and a pie add to a loaded table of a million rows.
@@ -391,5 +497,6 @@ void loadStall()
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
 PLEXIMA_BENCHMARK("drag_100k", true, frames100k);
+PLEXIMA_BENCHMARK("handle_frame_100k", true, handleFrame100k);
 PLEXIMA_BENCHMARK("plane_memory", true, planeMemory);
 PLEXIMA_BENCHMARK("load_stall", true, loadStall);
