@@ -112,7 +112,9 @@ public:
     // Off, every frame draws them.
     bool keepLinkPicture = true;
     LinkPicture linkPicture;
-    // Changes with every plane added or removed.
+    // Changes with every plane added or removed. The kept links trust it for everything about
+    // the planes but their poses: whatever changes a linked plane's items or link entries
+    // otherwise must change it too.
     std::uint64_t planeSet = 0;
     // What the links would be drawn under now, in the bound framebuffer's viewport.
     LinkPictureKey linkPictureKey();
