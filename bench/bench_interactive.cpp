@@ -303,13 +303,16 @@ void frames100k()
 struct HandleTimings
 {
     double handle = 0.0; // median seconds from a mouse move that lights a handle to its frame
-    double moved = 0.0;  // median seconds for a frame after the pie moved a little
+    // median seconds for a frame after the pie moved a little, which draws every link, with
+    // what the links left kept afterwards and without
+    double movedKept = 0.0;
+    double movedDrawn = 0.0;
 };
 
 // Frames over a still bar chart and pie of `rows` rows that only light the bar chart's move
 // handle and put it out again, with the links kept as a picture or drawn in every frame (as
 // every frame was drawn before they were kept); then frames after the pie moved a little, which
-// draw every link either way.
+// draw every link either way, keeping them and not in turn.
 HandleTimings handleFrames(int rows, bool keep, int moves)
 {
     HandleTimings result;
@@ -361,24 +364,28 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
         settle(counter, 100, 60000);
     }
 
-    times.clear();
+    std::vector<double> kept;
+    std::vector<double> drawn;
     planeBase* pie = scene->piePlanes.front();
-    for (int i = 0; i < moves; ++i) {
+    for (int i = 0; i < 2 * moves; ++i) {
         PlanePose pose = pie->pose();
         pose.x += i % 2 == 0 ? 0.01f : -0.01f;
         pie->setPose(pose);
+        scene->keepLinkPicture = i % 2 == 0;
         QElapsedTimer clock;
         clock.start();
         view->requestFrame();
         waitForFrame(counter);
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        (i % 2 == 0 ? kept : drawn).push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
         settle(counter, 100, 60000);
     }
-    result.moved = median(times);
-    std::printf("%6d rows, links %s: handle frame %.4f s (%llu of %d from the kept picture), "
-                "frame after a move %.4f s, %d links\n",
+    result.movedKept = median(kept);
+    result.movedDrawn = median(drawn);
+    std::printf("%6d rows, links %s: handle frame %.4f s (%llu of %d from the kept picture); "
+                "frame after a move %.4f s kept, %.4f s not; %d links\n",
                 rows, keep ? "kept" : "drawn", result.handle,
-                static_cast<unsigned long long>(reused), moves, result.moved, scene->linksDrawn);
+                static_cast<unsigned long long>(reused), moves, result.movedKept, result.movedDrawn,
+                scene->linksDrawn);
     return result;
 }
 
@@ -388,11 +395,10 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
 void handleFrame100k()
 {
     const HandleTimings smallKept = handleFrames(1000, true, 6);
-    const HandleTimings smallDrawn = handleFrames(1000, false, 6);
     const HandleTimings drawn = handleFrames(100000, false, 3);
     const HandleTimings kept = handleFrames(100000, true, 3);
-    if (smallKept.handle <= 0.0 || smallDrawn.moved <= 0.0 || drawn.handle <= 0.0 ||
-        kept.handle <= 0.0) {
+    if (smallKept.handle <= 0.0 || drawn.handle <= 0.0 || kept.handle <= 0.0 ||
+        kept.movedDrawn <= 0.0) {
         std::printf("no OpenGL view\n");
         return;
     }
@@ -400,7 +406,7 @@ void handleFrame100k()
                 kept.handle / smallKept.handle);
     std::printf("frame after a move, links kept against drawn only: %.2f at 1,000 rows, %.2f at "
                 "100,000\n",
-                smallKept.moved / smallDrawn.moved, kept.moved / drawn.moved);
+                smallKept.movedKept / smallKept.movedDrawn, kept.movedKept / kept.movedDrawn);
     Benchmark::reportRatio("handle_frame_100k", kept.handle / drawn.handle);
 }
 
