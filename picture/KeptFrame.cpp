@@ -82,13 +82,16 @@ Buffers buffersOf(GLuint fb)
     return buffers;
 }
 
-bool entryPointsThere()
-{
-    return glBlitFramebuffer && glCopyImageSubData && glGenFramebuffers && glGenRenderbuffers &&
-           glRenderbufferStorage && glFramebufferRenderbuffer && glCheckFramebufferStatus;
-}
-
 } // namespace
+
+bool KeptFrame::possible()
+{
+    return glBindFramebuffer && glBlitFramebuffer && glCopyImageSubData &&
+           glGetFramebufferAttachmentParameteriv && glGetRenderbufferParameteriv &&
+           glBindRenderbuffer && glGenFramebuffers && glGenRenderbuffers && glRenderbufferStorage &&
+           glFramebufferRenderbuffer && glCheckFramebufferStatus && glDeleteFramebuffers &&
+           glDeleteRenderbuffers;
+}
 
 KeptFrame::~KeptFrame()
 {
@@ -146,7 +149,7 @@ bool KeptFrame::prepare(int newColourFormat, int newDepthFormat, int newWidth, i
 bool KeptFrame::store(unsigned int from, const std::array<int, 4>& region)
 {
     held = false;
-    if (!entryPointsThere() || region[2] <= 0 || region[3] <= 0)
+    if (!possible() || region[2] <= 0 || region[3] <= 0)
         return false;
     const Buffers source = buffersOf(from);
     if (!source.copyable() ||

@@ -15,6 +15,10 @@ public:
     KeptFrame(const KeptFrame&) = delete;
     KeptFrame& operator=(const KeptFrame&) = delete;
 
+    // Whether this context has what an exact copy needs: framebuffer objects, blits and raw
+    // copies of images (OpenGL 4.3 or ARB_copy_image).
+    static bool possible();
+
     // Copies `region` (x, y, width, height) of framebuffer `from`. False, holding nothing, when
     // no exact copy can be made: no blits or raw copies, the window system's own framebuffer, a
     // multisampled one, a depth buffer that is no renderbuffer. Leaves `from` bound.

@@ -31,7 +31,7 @@ LinkPictureKey PlaneScene::linkPictureKey()
 
 void PlaneScene::drawLinksOrKept()
 {
-    if (!keepLinkPicture) {
+    if (!keepLinkPicture || !KeptFrame::possible()) {
         linkPicture.forget();
         drawLinks();
         return;
