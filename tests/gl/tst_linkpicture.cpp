@@ -47,6 +47,9 @@ private:
     QImage fullFrame();
     QImage currentPicture();
     void hover(const planeBase* plane, float u, float v);
+    // Resizes the view's window and waits until the view has its new size: the window system
+    // answers a resize in its own time.
+    void sizeView(int width, int height);
 
     GLWidget* view = nullptr;
     QString samplePath;
@@ -158,6 +161,12 @@ QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* re
     disconnect(connection);
     TestSupport::settle(view, 20000);
     return picture;
+}
+
+void LinkPictureTest::sizeView(int width, int height)
+{
+    view->resize(width, height);
+    QTRY_VERIFY_WITH_TIMEOUT(view->viewWidth == width && view->viewHeight == height, 10000);
 }
 
 QImage LinkPictureTest::fullFrame()
@@ -273,7 +282,7 @@ void LinkPictureTest::change(const QString& what)
         scene->removePlane(PlaneKind::Map, 0);
     } else if (what == QLatin1String("resize")) {
         // the same shape, so the same projection, in fewer pixels
-        view->resize(800, 600);
+        sizeView(800, 600);
     } else if (what == QLatin1String("load")) {
         // as the window does: a new table, every plane removed, then the same planes again, at
         // the same places, perhaps at the very same addresses
@@ -303,7 +312,7 @@ void LinkPictureTest::changeDrawsLinksAgain()
     for (int mode = 0; mode < 2; ++mode) {
         const bool keep = mode == 1;
         QVERIFY(view->loadData(samplePath));
-        view->resize(1024, 768);
+        sizeView(1024, 768);
         view->scene->keepLinkPicture = keep;
         buildScene();
         // a frame with nothing changed: the links are kept from here on
@@ -324,7 +333,7 @@ void LinkPictureTest::changeDrawsLinksAgain()
     view->makeCurrent();
     view->scene->release();
     view->scene->navigateEnd();
-    view->resize(1024, 768);
+    sizeView(1024, 768);
     QVERIFY(TestSupport::settle(view));
 
     QCOMPARE(pictures[0].size(), pictures[1].size());
