@@ -8,7 +8,6 @@
 
 #include "data/DataTable.h"
 #include "planes/planeBar.h"
-#include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -187,7 +186,7 @@ void LinkPictureTest::hover(const planeBase* plane, float u, float v)
 
 // Steps taken before the frame looked at, one letter each: n navigate (handles shown),
 // c the cursor on the bar chart's centre (its move handle lit), o the cursor off every plane,
-// f the bar chart flown flat.
+// x navigating ended (handles hidden), f the bar chart flown flat.
 void LinkPictureTest::prepare(const QString& steps)
 {
     PlaneScene* scene = view->scene;
@@ -200,6 +199,8 @@ void LinkPictureTest::prepare(const QString& steps)
             hover(bars, 0.5f, 0.5f);
         else if (step == QLatin1Char('o'))
             scene->navigateDrag(2.0f, 2.0f);
+        else if (step == QLatin1Char('x'))
+            scene->navigateEnd();
         else if (step == QLatin1Char('f'))
             scene->animateToFlat(PlaneKind::Bar, 0);
         QVERIFY(TestSupport::settle(view, 20000));
@@ -230,14 +231,7 @@ void LinkPictureTest::overlayFrame()
         buildScene();
         prepare(before);
         bool reused = false;
-        pictures[mode] = frameAfter(
-            [&] {
-                if (frame == QLatin1String("x"))
-                    view->scene->navigateEnd();
-                else
-                    prepare(frame);
-            },
-            &reused);
+        pictures[mode] = frameAfter([&] { prepare(frame); }, &reused);
         QVERIFY(!pictures[mode].isNull());
         QCOMPARE(reused, keep);
         QVERIFY(view->scene->linksDrawn > 0);
