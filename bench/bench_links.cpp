@@ -3,6 +3,7 @@
 #include "Benchmark.h"
 #include "GlBench.h"
 
+#include "../tests/FixedAnchors.h"
 #include "../tests/unit/LiteralLinks.h"
 
 #include "data/DataTable.h"
@@ -23,21 +24,6 @@
 #include <random>
 
 namespace {
-
-// A chart plane whose anchors are given, so only the links cost anything.
-template <class Chart> class FixedPlane : public Chart
-{
-public:
-    explicit FixedPlane(std::vector<Point3> givenAnchors) : anchors(std::move(givenAnchors)) {}
-    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
-    {
-        this->itemPoints = anchors;
-    }
-    void drawContent() override {}
-    void hitTest(float, float) override {}
-
-    std::vector<Point3> anchors;
-};
 
 constexpr int pieSlices = 6;
 
@@ -77,14 +63,14 @@ public:
         const std::vector<int> columns{0, 1, 2, 3, 4, 5};
         const auto snapshot = std::make_shared<const DataTable>(table);
         view->makeCurrent();
-        scene->adoptPlane(new FixedPlane<planeMap>(regions), PlaneKind::Map, snapshot, columns, -8,
-                          3, -25, 0, 20);
-        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, snapshot, columns, -2, 3,
-                          -22, 10, 0);
-        scene->adoptPlane(new FixedPlane<planePie>(slices), PlaneKind::Pie, snapshot, columns, 4, 3,
-                          -25, 0, -15);
-        scene->adoptPlane(new FixedPlane<planeBar>(bars), PlaneKind::Bar, snapshot, columns, 10, 3,
-                          -28, -10, -30);
+        scene->adoptPlane(new FixedAnchors<planeMap>(regions), PlaneKind::Map, snapshot, columns,
+                          -8, 3, -25, 0, 20);
+        scene->adoptPlane(new FixedAnchors<planeBar>(bars), PlaneKind::Bar, snapshot, columns, -2,
+                          3, -22, 10, 0);
+        scene->adoptPlane(new FixedAnchors<planePie>(slices), PlaneKind::Pie, snapshot, columns, 4,
+                          3, -25, 0, -15);
+        scene->adoptPlane(new FixedAnchors<planeBar>(bars), PlaneKind::Bar, snapshot, columns, 10,
+                          3, -28, -10, -30);
     }
 
     ~LinkScene()
@@ -103,8 +89,8 @@ public:
         for (std::size_t i = 0; i + 1 < scene->linkChain.size(); ++i) {
             planeBase* a = scene->linkChain[i];
             planeBase* b = scene->linkChain[i + 1];
-            curves += LinkCurves::appendPairCurves(LinkCurves::planeItems(a->pose(), a->itemPoints),
-                                                   LinkCurves::planeItems(b->pose(), b->itemPoints),
+            curves += LinkCurves::appendPairCurves(LinkCurves::planeItems(a->pose(), a->anchors()),
+                                                   LinkCurves::planeItems(b->pose(), b->anchors()),
                                                    scene->linkPairs(a, b), points);
         }
         return curves;

@@ -360,6 +360,22 @@ void DataTable::setContent(std::vector<QString> names, std::vector<int> types,
     rowCount = static_cast<int>(count);
 }
 
+float DataTable::getValue(int row, int column) const
+{
+    if (column < 0 || column >= getRowLength(row))
+        return 0.0f;
+    const std::vector<float>& values = columns[static_cast<size_t>(column)].values;
+    return values.empty() ? 0.0f : values[static_cast<size_t>(row)];
+}
+
+int DataTable::getType(int row, int column) const
+{
+    if (column < 0 || column >= getRowLength(row))
+        return 0;
+    const Column& kept = columns[static_cast<size_t>(column)];
+    return kept.types.empty() ? kept.type : kept.types[static_cast<size_t>(row)];
+}
+
 int DataTable::getRowLength(int row) const
 {
     if (row < 0 || row >= rowCount)

@@ -53,6 +53,10 @@ public:
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
     DataCell getCell(int row, int column) const;
+    // getCell(row, column).value without the cell's text: what charts read row by row.
+    float getValue(int row, int column) const;
+    // getCell(row, column).type alone.
+    int getType(int row, int column) const;
     // How many cells row `row` has (fewer than the types for a short line); 0 outside the table.
     int getRowLength(int row) const;
     // Every cell of a row, in order.

@@ -6,53 +6,53 @@
 
 namespace LinkRecords {
 
-std::vector<LinkEntry> rowEntries(int rowCount)
+LinkRecord rowRecord(int rowCount)
 {
-    std::vector<LinkEntry> entries;
-    entries.reserve(static_cast<std::size_t>(std::max(rowCount, 0)));
-    for (int r = 0; r < rowCount; ++r)
-        entries.push_back({r, r});
-    return entries;
+    LinkRecord record;
+    record.rows = std::max(rowCount, 0);
+    return record;
 }
 
-std::vector<LinkEntry> pieEntries(const DataTable& table, const std::vector<int>& columns)
+LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns)
 {
-    const int rowCount = table.getRowCount();
-    std::vector<LinkEntry> entries;
-    entries.reserve(static_cast<std::size_t>(std::max(rowCount, 0)));
-    for (int r = 0; r < rowCount; ++r) {
+    LinkRecord record;
+    record.rows = table.getRowCount();
+    const bool small = columns.size() <= 256;
+    if (small)
+        record.smallItems.reserve(static_cast<std::size_t>(record.rows));
+    else
+        record.items.reserve(static_cast<std::size_t>(record.rows));
+    for (int r = 0; r < record.rows; ++r) {
         int best = 0;
         float max = 0.0f;
         for (std::size_t j = 0; j < columns.size(); ++j) {
-            const float value = table.getCell(r, columns[j]).value;
+            const float value = table.getValue(r, columns[j]);
             if (value > max) {
                 max = value;
                 best = static_cast<int>(j);
             }
         }
-        entries.push_back({r, best});
+        if (small)
+            record.smallItems.push_back(static_cast<std::uint8_t>(best));
+        else
+            record.items.push_back(best);
     }
-    return entries;
+    return record;
 }
 
 std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const LinkRecord* highlight,
                             int highlightItem, int rowCount)
 {
-    std::size_t rows = std::min(
-        {static_cast<std::size_t>(std::max(rowCount, 0)), a.entries.size(), b.entries.size()});
+    int rows = std::min({std::max(rowCount, 0), a.rows, b.rows});
     if (highlight)
-        rows = std::min(rows, highlight->entries.size());
+        rows = std::min(rows, highlight->rows);
 
     std::vector<LinkPair> result;
-    result.reserve(highlight ? 0 : rows);
-    for (std::size_t k = 0; k < rows; ++k) {
-        const LinkEntry& first = a.entries[k];
-        if (highlight) {
-            const LinkEntry& lit = highlight->entries[k];
-            if (lit.row != first.row || lit.item != highlightItem)
-                continue;
-        }
-        result.push_back({first.item, b.entries[k].item});
+    result.reserve(highlight ? 0 : static_cast<std::size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        if (highlight && highlight->item(k) != highlightItem)
+            continue;
+        result.push_back({a.item(k), b.item(k)});
     }
     return result;
 }

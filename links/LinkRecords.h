@@ -11,11 +11,11 @@ class DataTable;
 namespace LinkRecords {
 
 // A map or bar chart: row r is item r.
-std::vector<LinkEntry> rowEntries(int rowCount);
+LinkRecord rowRecord(int rowCount);
 
 // A pie: each row links to the slice (position in `columns`) of its first largest value;
 // a row with no value above 0 links to slice 0.
-std::vector<LinkEntry> pieEntries(const DataTable& table, const std::vector<int>& columns);
+LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns);
 
 // The links between the planes of `a` and `b`, one per row in row order. With a highlight
 // record only the rows whose entry there names `highlightItem` are kept. Rows past the end of

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class planeBase;
 
-// Which item of a plane stands for a table row.
-struct LinkEntry
-{
-    int row = 0;
-    int item = 0;
-};
-
-// One plane's items, one entry per table row (entry k has row k).
+// Which item of one plane stands for each table row. A map or a bar chart has an item per
+// row, so it needs no list: only a pie keeps one entry per row.
 struct LinkRecord
 {
     planeBase* plane = nullptr; // not owned
-    std::vector<LinkEntry> entries;
+    int rows = 0;               // the rows the record covers: 0 to rows - 1
+    // The item of each row, a byte each when every item is below 256 (a pie's slices mostly
+    // are), else in `items`; both empty when row r is item r.
+    std::vector<std::uint8_t> smallItems;
+    std::vector<int> items;
+
+    int item(int row) const
+    {
+        const auto r = static_cast<std::size_t>(row);
+        if (!smallItems.empty())
+            return smallItems[r];
+        return items.empty() ? row : items[r];
+    }
 };
 
 // A link between two neighbouring planes of the chain.

@@ -65,12 +65,9 @@ void PlaneScene::addLinkRecord(planeBase* p, int kind, const DataTable* table,
 {
     const int rows = table ? table->getRowCount() : 0;
     linkRowCount = rows;
-    LinkRecord record;
+    LinkRecord record = kind == PlaneKind::Pie && table ? LinkRecords::pieRecord(*table, columns)
+                                                        : LinkRecords::rowRecord(rows);
     record.plane = p;
-    if (kind == PlaneKind::Pie && table)
-        record.entries = LinkRecords::pieEntries(*table, columns);
-    else
-        record.entries = LinkRecords::rowEntries(rows);
     linkRecords.push_back(std::move(record));
 }
 
@@ -174,7 +171,7 @@ void PlaneScene::drawLinks()
             if (entry.first == p)
                 return entry.second;
         }
-        placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->itemPoints));
+        placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->anchors()));
         return placed.back().second;
     };
 

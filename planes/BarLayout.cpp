@@ -28,7 +28,7 @@ float BarLayout::maxValueOf(const DataTable& table, int valueColumn)
         return 100.0f;
     float largest = 0.0f;
     for (int row = 0; row < table.getRowCount(); ++row) {
-        const float value = table.getCell(row, valueColumn).value;
+        const float value = table.getValue(row, valueColumn);
         if (std::isfinite(value) && value > largest)
             largest = value;
     }
@@ -73,7 +73,7 @@ std::vector<Point3> BarLayout::anchors(const DataTable& table, int valueColumn) 
     for (int row = 0; row < rows; ++row) {
         if (row > 0)
             x = x + barWidth + barGap;
-        const float value = table.getCell(row, valueColumn).value;
+        const float value = table.getValue(row, valueColumn);
         points.push_back({x, barHeight(value) * 0.5f + bottomMargin, 0.0f});
     }
     return points;

@@ -8,26 +8,37 @@
 std::vector<Point3> MapLayout::anchors(const DataTable& table, int nameColumn, int xColumn,
                                        int yColumn, std::vector<QString>& notes)
 {
-    constexpr float none = std::numeric_limits<float>::quiet_NaN();
     std::vector<Point3> points;
     notes.clear();
     for (int row = 0; row < table.getRowCount(); ++row) {
-        const float x = table.getCell(row, xColumn).value;
-        const float y = table.getCell(row, yColumn).value;
-        if (std::isfinite(x) && std::isfinite(y)) {
-            points.push_back({x, y, 0.0f});
-            notes.emplace_back();
-            continue;
-        }
-        // Put anywhere, it would mark a place where no region is.
-        points.push_back({none, none, 0.0f});
-        notes.push_back(QStringLiteral("skip region \"%1\": its position %2, %3 is not a finite "
-                                       "number")
-                            .arg(table.getCell(row, nameColumn).text)
-                            .arg(static_cast<double>(x))
-                            .arg(static_cast<double>(y)));
+        points.push_back(anchor(table, xColumn, yColumn, row));
+        notes.push_back(anchorNote(table, nameColumn, xColumn, yColumn, row));
     }
     return points;
+}
+
+Point3 MapLayout::anchor(const DataTable& table, int xColumn, int yColumn, int row)
+{
+    constexpr float none = std::numeric_limits<float>::quiet_NaN();
+    const float x = table.getValue(row, xColumn);
+    const float y = table.getValue(row, yColumn);
+    // Put anywhere, a row without a finite position would mark a place where no region is.
+    if (std::isfinite(x) && std::isfinite(y))
+        return {x, y, 0.0f};
+    return {none, none, 0.0f};
+}
+
+QString MapLayout::anchorNote(const DataTable& table, int nameColumn, int xColumn, int yColumn,
+                              int row)
+{
+    const float x = table.getValue(row, xColumn);
+    const float y = table.getValue(row, yColumn);
+    if (std::isfinite(x) && std::isfinite(y))
+        return {};
+    return QStringLiteral("skip region \"%1\": its position %2, %3 is not a finite number")
+        .arg(table.getCell(row, nameColumn).text)
+        .arg(static_cast<double>(x))
+        .arg(static_cast<double>(y));
 }
 
 bool MapLayout::hasAnchor(const Point3& point)

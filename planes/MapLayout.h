@@ -30,6 +30,10 @@ struct MapLayout
     // in `notes` says so; every other entry of `notes` is empty.
     static std::vector<Point3> anchors(const DataTable& table, int nameColumn, int xColumn,
                                        int yColumn, std::vector<QString>& notes);
+    // One row's entry of anchors() and of its notes.
+    static Point3 anchor(const DataTable& table, int xColumn, int yColumn, int row);
+    static QString anchorNote(const DataTable& table, int nameColumn, int xColumn, int yColumn,
+                              int row);
     static bool hasAnchor(const Point3& point);
 
     // Whether a region name can be put between "map/" and ".tga": not empty, no "/" or "\",

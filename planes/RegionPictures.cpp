@@ -17,21 +17,27 @@ RegionPictures::Lookup RegionPictures::find(const QString& fileName, const QByte
         return result;
     }
     result.first = true;
-    result.slot = static_cast<int>(images.size());
     auto picture = std::make_unique<TargaImage>();
     const int64_t left = budget - kept;
     int64_t asked = 0;
-    if (picture->load(path.constData(), left, &asked))
+    if (picture->load(path.constData(), left, &asked)) {
         kept += int64_t(picture->width) * picture->height;
-    else if (asked > left)
+        result.slot = static_cast<int>(images.size());
+        images.push_back(std::move(picture));
+    } else if (asked > left) {
         result.refusal = QStringLiteral("region picture %1 left out: its %2 pixels would take "
                                         "the map's region pictures past %3 pixels")
                              .arg(fileName)
                              .arg(asked)
                              .arg(budget);
-    images.push_back(std::move(picture));
+    }
     slotOfFile.insert(fileName, result.slot);
     return result;
+}
+
+void RegionPictures::forgetNames()
+{
+    slotOfFile = {};
 }
 
 const TargaImage& RegionPictures::image(int slot) const

@@ -30,8 +30,11 @@ public:
         bool first = false; // the file was read (or refused) by this call
         QString refusal;    // set when this call refused the picture for the budget
     };
-    // The picture of `fileName` (the key rows share), read from `path` the first time.
+    // The picture of `fileName` (the key rows share), read from `path` the first time. A file
+    // that cannot be read, or is refused, gets no slot: every row naming it gets -1.
     Lookup find(const QString& fileName, const QByteArray& path);
+    // Drops the names looked up so far, once no more will be: the pictures and slots stay.
+    void forgetNames();
 
     // The picture of a slot; an empty picture for -1 or an unknown slot.
     const TargaImage& image(int slot) const;

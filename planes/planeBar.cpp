@@ -3,7 +3,6 @@
 #include "planes/planeBar.h"
 
 #include <cmath>
-#include <limits>
 
 planeBar::~planeBar()
 {
@@ -29,8 +28,13 @@ void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     bottomMargin = 0.12f;
     font.create(-1, "Arial", 400);
     maxValue = BarLayout::maxValueOf(*table, valueColumn());
-    itemPoints = layout().anchors(*table, valueColumn());
+    places = BarPlaces(layout(), table, valueColumn());
     baseReady = false;
+}
+
+std::vector<Point3> planeBar::anchors() const
+{
+    return layout().anchors(*table, valueColumn());
 }
 
 bool planeBar::keepBase()
@@ -85,13 +89,12 @@ void planeBar::drawContent()
 
 void planeBar::drawHighlightedBar()
 {
-    if (highlighted < 0 || static_cast<size_t>(highlighted) >= barLeft.size() ||
-        std::isnan(barLeft[static_cast<size_t>(highlighted)]))
+    const float x = places.barLeft(highlighted);
+    if (std::isnan(x))
         return;
     // Bars do not overlap each other or the labels below them; only the anchor points are
     // drawn over a bar, so the bar and then the points again give the full chart's picture.
-    const float x = barLeft[static_cast<size_t>(highlighted)];
-    const float height = barHeights[static_cast<size_t>(highlighted)];
+    const float height = places.barHeight(highlighted);
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 0.0f);
@@ -110,7 +113,7 @@ void planeBar::drawPoints()
     glColor3f(1.0f, 1.0f, 1.0f);
     glPointSize(5.0f);
     glBegin(GL_POINTS);
-    for (const Point3& p : itemPoints)
+    for (const Point3& p : anchors())
         glVertex2f(p.x, p.y);
     glEnd();
 }
@@ -143,18 +146,14 @@ void planeBar::drawChart()
     const BarLayout bars = layout();
     const int value = valueColumn();
     const int rows = table->getRowCount();
-    barLeft.assign(static_cast<size_t>(rows), std::numeric_limits<float>::quiet_NaN());
-    barHeights.assign(static_cast<size_t>(rows), 0.0f);
     float x = leftMargin;
     for (int row = 0; row < rows; ++row) {
-        const DataCell cell = table->getCell(row, value);
         // Text cells (and missing ones) get neither label nor bar, and take no room.
-        if (cell.type != ColumnType::Float && cell.type != ColumnType::Percent)
+        const int type = table->getType(row, value);
+        if (type != ColumnType::Float && type != ColumnType::Percent)
             continue;
         drawBarLabel(x, static_cast<float>(row % 2), table->getCell(row, labelColumn()).text);
-        const float height = bars.barHeight(cell.value);
-        barLeft[static_cast<size_t>(row)] = x;
-        barHeights[static_cast<size_t>(row)] = height;
+        const float height = bars.barHeight(table->getValue(row, value));
         if (row == highlighted)
             glColor3f(1.0f, 1.0f, 0.0f);
         else
@@ -179,7 +178,7 @@ void planeBar::hitTest(float u, float v)
 
 int planeBar::itemAt(float u, float v) const
 {
-    return layout().hitTest(itemPoints, u, v);
+    return places.hitTest(u, v);
 }
 
 void planeBar::drawGridLine(float y, int which)

@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "planes/BarLayout.h"
+#include "planes/BarPlaces.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
@@ -21,6 +22,9 @@ public:
     void drawChart();
     void hitTest(float u, float v) override;
     int itemAt(float u, float v) const override;
+    int itemCount() const override { return places.rowCount(); }
+    Point3 itemPoint(int item) const override { return places.anchor(item); }
+    std::vector<Point3> anchors() const override;
 
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);
@@ -41,14 +45,13 @@ public:
     float leftMargin = 0.05f;
     float bottomMargin = 0.12f;
 
-    // The kept chart without a highlight, and where each row's bar was drawn in it (left edge
-    // and height, NaN for a row without a bar).
+    // Where each row's bar and anchor stand.
+    BarPlaces places;
+    // The kept chart without a highlight.
     unsigned int baseFramebuffer = 0;
     unsigned int baseTexture = 0;
     bool baseReady = false;
     std::array<float, 4> baseClear{};
-    std::vector<float> barLeft;
-    std::vector<float> barHeights;
     // How often the whole chart was drawn.
     int chartDraws = 0;
 

@@ -111,13 +111,30 @@ float planeBase::centerDepth() const
     return centerInWorld().z;
 }
 
+int planeBase::itemCount() const
+{
+    return static_cast<int>(itemPoints.size());
+}
+
+Point3 planeBase::itemPoint(int item) const
+{
+    if (item < 0 || item >= static_cast<int>(itemPoints.size()))
+        return {};
+    return itemPoints[static_cast<size_t>(item)];
+}
+
+std::vector<Point3> planeBase::anchors() const
+{
+    return itemPoints;
+}
+
 Point3 planeBase::itemInWorld(int item) const
 {
-    if (item < 0 || static_cast<size_t>(item) >= itemPoints.size()) {
+    if (item < 0 || item >= itemCount()) {
         Diagnostics::out("\nError: point not found!");
         return {-1.0f, -1.0f, -1.0f};
     }
-    const Point3& p = itemPoints[static_cast<size_t>(item)];
+    const Point3 p = itemPoint(item);
     return PlaneGeometry::localToWorld(pose(), PlaneGeometry::planeUnitsToLocal(p.x, p.y));
 }
 

@@ -26,7 +26,7 @@ public:
     planeBase& operator=(const planeBase&) = delete;
 
     virtual void init() {}
-    // Takes what the chart needs from the table and fills itemPoints, one anchor per item. The
+    // Takes what the chart needs from the table and sets up the items' anchors. The
     // table is an immutable snapshot shared with the view and the other planes; a plane that
     // reads it later keeps the pointer, never a copy.
     virtual void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table);
@@ -36,6 +36,13 @@ public:
     virtual void hitTest(float u, float v) = 0;
     // The item at (u, v), or -1, without touching `highlighted`; what hitTest highlights.
     virtual int itemAt(float u, float v) const;
+    // How many items the plane has, and each one's anchor in plane units. A map and a bar chart
+    // work their anchors out from the table when asked, as they have one per row; other planes
+    // keep theirs in itemPoints.
+    virtual int itemCount() const;
+    virtual Point3 itemPoint(int item) const;
+    // Every anchor, in item order.
+    virtual std::vector<Point3> anchors() const;
 
     void attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
                     GLWidget* view);
@@ -101,6 +108,7 @@ public:
     float alpha3D = 0.7f;
     float alpha = 0.7f;
     GLWidget* view = nullptr;
+    // The anchors of a plane that keeps them (see itemPoint).
     std::vector<Point3> itemPoints;
     int highlighted = -1;
 

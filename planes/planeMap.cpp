@@ -59,9 +59,15 @@ planeMap::~planeMap()
             glDeleteTextures(1, &name);
 }
 
-void planeMap::setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table)
+int planeMap::column(std::size_t i) const
 {
-    const auto column = [&columns](size_t i) { return i < columns.size() ? columns[i] : -1; };
+    return i < columns.size() ? columns[i] : -1;
+}
+
+void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const DataTable>& source)
+{
+    columns = std::move(newColumns);
+    table = source;
 
     // a map set beside the data file comes first
     const QString dataFolder = table ? table->mapSetFolder : QString();
@@ -73,17 +79,18 @@ void planeMap::setData(std::vector<int> columns, const std::shared_ptr<const Dat
         RegionPictures::budgetFor(int64_t(map.width) * map.height));
     map.release();
 
-    std::vector<QString> anchorNotes;
-    if (table)
-        itemPoints = MapLayout::anchors(*table, column(0), column(1), column(2), anchorNotes);
-    const int rows = static_cast<int>(itemPoints.size());
+    rowSlots.clear();
+    bool anyPicture = false;
+    const int rows = itemCount();
     for (int row = 0; row < rows; ++row) {
         // Non-Latin-1 characters become '?', which stays a plain file name character.
         const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
         int slot = -1;
-        if (!anchorNotes[static_cast<size_t>(row)].isEmpty()) {
+        if (!MapLayout::hasAnchor(itemPoint(row))) {
             // Nowhere to put it: the region keeps no picture, dot or link end.
-            Diagnostics::out("\n%s", printable(anchorNotes[static_cast<size_t>(row)]).constData());
+            Diagnostics::out("\n%s", printable(MapLayout::anchorNote(*table, column(0), column(1),
+                                                                     column(2), row))
+                                         .constData());
         } else if (MapLayout::isPlainFileName(name)) {
             // Each picture file is read, announced and uploaded once; later rows share it.
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
@@ -94,36 +101,63 @@ void planeMap::setData(std::vector<int> columns, const std::shared_ptr<const Dat
                 Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
                 if (!found.refusal.isEmpty())
                     Diagnostics::out("\n%s", found.refusal.toLocal8Bit().constData());
-                pictureTextures.push_back(uploadPicture(regionPictures->image(slot)));
+                if (slot >= 0)
+                    pictureTextures.push_back(uploadPicture(regionPictures->image(slot)));
             }
         } else {
             // Never turned into a path: the region keeps no picture and cannot be picked.
             Diagnostics::warn(QStringLiteral("skip region \"%1\": not a plain file name")
                                   .arg(QString::fromLocal8Bit(printable(name))));
         }
-        regionTextures.push_back(slot >= 0 ? pictureTextures[static_cast<size_t>(slot)] : 0u);
-        regionImages.push_back(&regionPictures->image(slot));
+        if (slot >= 0 && !anyPicture) {
+            anyPicture = true;
+            rowSlots.assign(static_cast<std::size_t>(row), -1);
+        }
+        if (anyPicture)
+            rowSlots.push_back(slot);
     }
+    rowSlots.shrink_to_fit();
+    regionPictures->forgetNames();
 }
 
-std::vector<MapLayout::Picture> planeMap::pictures() const
+int planeMap::itemCount() const
 {
-    std::vector<MapLayout::Picture> result;
-    for (size_t i = 0; i < regionImages.size() && i < itemPoints.size(); ++i) {
-        const TargaImage* image = regionImages[i];
-        MapLayout::Picture p;
-        p.anchorX = itemPoints[i].x;
-        p.anchorY = itemPoints[i].y;
-        if (image) {
-            p.width = image->width;
-            p.height = image->height;
-            p.bitsPerPixel = image->bitsPerPixel;
-            p.pixels = image->pixels;
-            p.size = image->size;
-        }
-        result.push_back(p);
-    }
-    return result;
+    return table ? table->getRowCount() : 0;
+}
+
+Point3 planeMap::itemPoint(int item) const
+{
+    return table ? MapLayout::anchor(*table, column(1), column(2), item) : Point3{};
+}
+
+std::vector<Point3> planeMap::anchors() const
+{
+    std::vector<Point3> points;
+    points.reserve(static_cast<std::size_t>(itemCount()));
+    for (int row = 0; row < itemCount(); ++row)
+        points.push_back(itemPoint(row));
+    return points;
+}
+
+int planeMap::pictureSlot(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= rowSlots.size())
+        return -1;
+    return rowSlots[static_cast<std::size_t>(row)];
+}
+
+const TargaImage* planeMap::regionImage(int row) const
+{
+    static const TargaImage none;
+    return regionPictures ? &regionPictures->image(pictureSlot(row)) : &none;
+}
+
+unsigned int planeMap::regionTexture(int row) const
+{
+    const int slot = pictureSlot(row);
+    return slot >= 0 && static_cast<std::size_t>(slot) < pictureTextures.size()
+               ? pictureTextures[static_cast<std::size_t>(slot)]
+               : 0u;
 }
 
 void planeMap::drawContent()
@@ -146,15 +180,15 @@ void planeMap::drawContent()
         glEnd();
     }
 
-    const size_t h = static_cast<size_t>(highlighted);
-    if (highlighted >= 0 && h < regionTextures.size() && h < regionImages.size() &&
-        h < itemPoints.size() && regionTextures[h] != 0) {
-        const float w = regionImages[h]->width / 1024.0f;
-        const float t = regionImages[h]->height / 768.0f;
-        glBindTexture(GL_TEXTURE_2D, regionTextures[h]);
+    if (regionTexture(highlighted) != 0) {
+        const TargaImage* image = regionImage(highlighted);
+        const Point3 anchor = itemPoint(highlighted);
+        const float w = image->width / 1024.0f;
+        const float t = image->height / 768.0f;
+        glBindTexture(GL_TEXTURE_2D, regionTexture(highlighted));
         glPushMatrix();
         glLoadIdentity();
-        glTranslatef(itemPoints[h].x - w / 2.0f, itemPoints[h].y - t / 2.0f, 0.0f);
+        glTranslatef(anchor.x - w / 2.0f, anchor.y - t / 2.0f, 0.0f);
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
         glVertex2f(0.0f, 0.0f);
@@ -173,9 +207,11 @@ void planeMap::drawContent()
     glColor3f(1.0f, 0.0f, 0.0f);
     glPointSize(5.0f);
     glBegin(GL_POINTS);
-    for (const Point3& p : itemPoints)
+    for (int row = 0; row < itemCount(); ++row) {
+        const Point3 p = itemPoint(row);
         if (MapLayout::hasAnchor(p))
             glVertex2f(p.x, p.y);
+    }
     glEnd();
     glPopAttrib();
 }
@@ -187,5 +223,23 @@ void planeMap::hitTest(float u, float v)
 
 int planeMap::itemAt(float u, float v) const
 {
-    return MapLayout::hitTest(pictures(), u, v);
+    // The first row, in row order, whose picture is opaque there; rows without one never are.
+    for (std::size_t row = 0; row < rowSlots.size(); ++row) {
+        const int slot = rowSlots[row];
+        if (slot < 0)
+            continue;
+        const TargaImage& image = regionPictures->image(slot);
+        const Point3 anchor = itemPoint(static_cast<int>(row));
+        MapLayout::Picture p;
+        p.anchorX = anchor.x;
+        p.anchorY = anchor.y;
+        p.width = image.width;
+        p.height = image.height;
+        p.bitsPerPixel = image.bitsPerPixel;
+        p.pixels = image.pixels;
+        p.size = image.size;
+        if (MapLayout::opaqueAt(p, u, v))
+            return static_cast<int>(row);
+    }
+    return -1;
 }

@@ -21,17 +21,29 @@ public:
     void drawContent() override;
     void hitTest(float u, float v) override;
     int itemAt(float u, float v) const override;
+    // A row's anchor comes from its x and y cells, NaN when either is not a finite number.
+    int itemCount() const override;
+    Point3 itemPoint(int item) const override;
+    std::vector<Point3> anchors() const override;
 
-    // The regions' pictures as the hit test sees them, in row order.
-    std::vector<MapLayout::Picture> pictures() const;
+    // The picture of a row's region: its slot in regionPictures (-1 for none), the image (an
+    // empty one for none) and its texture (0 for none).
+    int pictureSlot(int row) const;
+    const TargaImage* regionImage(int row) const;
+    unsigned int regionTexture(int row) const;
 
+    // The table the map was made from, shared, and the name, x and y columns.
+    std::shared_ptr<const DataTable> table;
+    std::vector<int> columns;
     unsigned int mapTexture = 0;
-    // Per row. Rows naming the same picture share one image and one texture; a region without a
-    // picture has texture 0 and an empty image.
-    std::vector<unsigned int> regionTextures;
-    std::vector<const TargaImage*> regionImages;
-    // Owns the images, one per distinct picture file, within the plane's pixel budget.
+    // Owns the images, one per picture file read, within the plane's pixel budget. Rows naming
+    // the same file share one image and one texture.
     std::unique_ptr<RegionPictures> regionPictures;
     // One texture per entry of regionPictures, 0 where there is nothing to show.
     std::vector<unsigned int> pictureTextures;
+
+private:
+    int column(std::size_t i) const;
+    // Each row's slot in regionPictures; empty when no row has a picture.
+    std::vector<int> rowSlots;
 };

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "FixedAnchors.h"
+
 #include "planes/planeBar.h"
 
 #include <vector>
 
 // A plane for scene tests: it counts its redraws, paints a flat colour, and keeps the item
 // anchors it is given. It derives from the bar chart class so the scene can list it as one.
-class TestPlane : public planeBar
+class TestPlane : public FixedAnchors<planeBar>
 {
 public:
-    explicit TestPlane(std::vector<Point3> itemAnchors = {}) : anchors(std::move(itemAnchors)) {}
-
-    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
+    explicit TestPlane(std::vector<Point3> itemAnchors = {})
+        : FixedAnchors<planeBar>(std::move(itemAnchors))
     {
-        itemPoints = anchors;
     }
+
     void drawContent() override;
     void hitTest(float u, float v) override
     {
@@ -29,7 +30,6 @@ public:
     int drawnAt = 0;
     bool depthTestAtDraw = false;
 
-    std::vector<Point3> anchors;
     float red = 0.2f;
     float green = 0.4f;
     float blue = 0.9f;

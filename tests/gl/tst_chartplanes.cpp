@@ -239,7 +239,7 @@ void ChartPlanesTest::barChart()
     QVERIFY(near(at(image, 0.2715f, 0.2f), PlaneReadback::background()));
     QVERIFY(near(at(image, 0.96f, 0.2f), PlaneReadback::background()));
     // White anchor dots halfway up each bar.
-    for (const Point3& p : plane->itemPoints)
+    for (const Point3& p : plane->anchors())
         QVERIFY(near(at(image, p.x, p.y), white));
     // Grid lines across the whole width, labelled at their left end.
     for (const float y : {0.535f, 0.95f, 0.3275f, 0.7425f}) {
@@ -300,13 +300,13 @@ void ChartPlanesTest::degenerateBars()
     auto plane = make<planeBar>(table, {0, 2});
     const QImage image = drawn(*plane);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
-    QCOMPARE(static_cast<int>(plane->itemPoints.size()), static_cast<int>(values.size()));
-    QVERIFY(allFinite(plane->itemPoints));
+    QCOMPARE(static_cast<int>(plane->anchors().size()), static_cast<int>(values.size()));
+    QVERIFY(allFinite(plane->anchors()));
     QVERIFY(std::isfinite(plane->barWidth));
     // No bar stands up, the grid is there, and the anchors lie on the base line.
     QCOMPARE(countColour(image, green), 0);
     QVERIFY(near(at(image, 0.5f, 0.535f), white));
-    for (const Point3& p : plane->itemPoints)
+    for (const Point3& p : plane->anchors())
         QCOMPARE(p.y, plane->bottomMargin);
     plane->hitTest(0.3f, 0.12f);
     QCOMPARE(plane->highlighted, -1);
@@ -407,7 +407,7 @@ void ChartPlanesTest::pieChart()
         QVERIFY2(near(at(image, u, v), colour), qPrintable(QString::number(degrees)));
     }
     // White anchors at 45 and 225 degrees, half way out.
-    for (const Point3& p : plane->itemPoints)
+    for (const Point3& p : plane->anchors())
         QVERIFY(near(at(image, p.x, p.y), white));
     QVERIFY(near(at(image, 0.9f, 0.9f), PlaneReadback::background()));
     // The legend: a swatch and a line of text per slice, from the lower-left corner up.
@@ -455,8 +455,8 @@ void ChartPlanesTest::emptyPie()
     QCOMPARE(plane->legendText(1), QStringLiteral("b: 0%"));
     const QImage image = drawn(*plane);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
-    QVERIFY(allFinite(plane->itemPoints));
-    for (const Point3& p : plane->itemPoints)
+    QVERIFY(allFinite(plane->anchors()));
+    for (const Point3& p : plane->anchors())
         QCOMPARE(p, (Point3{0.5f, 0.5f, 0.0f}));
     // An empty disc: its outline, nothing filled inside.
     QVERIFY(near(at(image, 0.7499f, 0.5f), black, 10) || near(at(image, 0.7501f, 0.5f), black, 10));
@@ -519,8 +519,8 @@ void ChartPlanesTest::mapRegions()
                                       {QStringLiteral("Flat"), 0.3f, 0.7f},
                                       {QStringLiteral("Missing"), 0.6f, 0.2f}}));
     QVERIFY(plane->mapTexture != 0);
-    QCOMPARE(plane->regionImages.size(), size_t(5));
-    QCOMPARE(plane->itemPoints.size(), size_t(5));
+    QCOMPARE(plane->itemCount(), 5);
+    QCOMPARE(plane->anchors().size(), size_t(5));
 
     // Names go between "map/" and ".tga" exactly; the climbing name never becomes a path.
     QVERIFY(lastOutput.contains("\nload map/Alpha.tga"));
@@ -529,11 +529,11 @@ void ChartPlanesTest::mapRegions()
     QVERIFY(lastOutput.contains("\nload map/Missing.tga"));
     QVERIFY(!lastOutput.contains("escape.tga"));
     QVERIFY(lastOutput.contains("../escape"));
-    QVERIFY(plane->regionImages[2]->pixels == nullptr);
-    QCOMPARE(plane->regionTextures[2], 0u);
+    QVERIFY(plane->regionImage(2)->pixels == nullptr);
+    QCOMPARE(plane->regionTexture(2), 0u);
     // The 24-bit picture is shown but has no alpha to pick by.
-    QCOMPARE(plane->regionImages[3]->bitsPerPixel, uint8_t(24));
-    QVERIFY(plane->regionTextures[3] != 0);
+    QCOMPARE(plane->regionImage(3)->bitsPerPixel, uint8_t(24));
+    QVERIFY(plane->regionTexture(3) != 0);
 
     struct Click
     {
@@ -591,12 +591,12 @@ void ChartPlanesTest::mapRegionsWithoutAnchor()
     QCOMPARE(lastOutput.count("skip region \"Alpha\": its position"), 2);
     QVERIFY(lastOutput.contains("\nload map/New York.tga"));
     QVERIFY(!lastOutput.contains("map/Alpha.tga"));
-    QCOMPARE(plane->itemPoints.size(), size_t(3));
-    QVERIFY(!MapLayout::hasAnchor(plane->itemPoints[0]));
-    QCOMPARE(plane->itemPoints[1], (Point3{0.2f, 0.2f, 0.0f}));
-    QVERIFY(!MapLayout::hasAnchor(plane->itemPoints[2]));
-    QVERIFY(plane->regionImages[0]->pixels == nullptr);
-    QCOMPARE(plane->regionTextures[2], 0u);
+    QCOMPARE(plane->anchors().size(), size_t(3));
+    QVERIFY(!MapLayout::hasAnchor(plane->itemPoint(0)));
+    QCOMPARE(plane->itemPoint(1), (Point3{0.2f, 0.2f, 0.0f}));
+    QVERIFY(!MapLayout::hasAnchor(plane->itemPoint(2)));
+    QVERIFY(plane->regionImage(0)->pixels == nullptr);
+    QCOMPARE(plane->regionTexture(2), 0u);
 
     // No dot, and no picture to pick, where a zero would have put them: the middle of the left
     // edge and the lower-left corner.
@@ -654,20 +654,20 @@ void ChartPlanesTest::mapPicturesShared()
     const QByteArray file = "map/" + picture.toLatin1() + ".tga";
     QCOMPARE(lastOutput.count("\nload " + file), 1);
     QCOMPARE(lastOutput.count("\nregion picture " + file + " left out"), refused ? 1 : 0);
-    QVERIFY(plane->regionTextures[0] != 0); // the rest of the map still shows
+    QVERIFY(plane->regionTexture(0) != 0); // the rest of the map still shows
     for (int i = 2; i <= rows; ++i) {
-        QCOMPARE(plane->regionImages[size_t(i)], plane->regionImages[1]);
-        QCOMPARE(plane->regionTextures[size_t(i)], plane->regionTextures[1]);
+        QCOMPARE(plane->regionImage(i), plane->regionImage(1));
+        QCOMPARE(plane->regionTexture(i), plane->regionTexture(1));
     }
-    QCOMPARE(plane->regionImages[1]->pixels == nullptr, refused);
-    QCOMPARE(plane->regionTextures[1] == 0, refused);
+    QCOMPARE(plane->regionImage(1)->pixels == nullptr, refused);
+    QCOMPARE(plane->regionTexture(1) == 0, refused);
     QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(grown)));
 }
 
 void ChartPlanesTest::mapWithoutRows()
 {
     auto plane = makeMap(regionTable({}));
-    QVERIFY(plane->itemPoints.empty());
+    QVERIFY(plane->anchors().empty());
     const QImage image = drawn(*plane);
     QCOMPARE(countColour(image, red), 0);
     QVERIFY(near(at(image, 0.5f, 0.5f), QColor(0, 0, 255)));

@@ -94,8 +94,7 @@ void HoverTest::textOfItem()
 
     // A slice's anchor lies on its middle line, which for the big slice is the horizontal axis
     // through the centre, where nothing is hit: a point up and left of the centre is in it.
-    const Point3 anchor =
-        kind == PlaneKind::Pie ? Point3{0.4f, 0.7f, 0.0f} : p->itemPoints.at(size_t(item));
+    const Point3 anchor = kind == PlaneKind::Pie ? Point3{0.4f, 0.7f, 0.0f} : p->itemPoint(item);
     // On a whole pixel, as the toolkit reports the mouse.
     const QPoint at = project(view, p, anchor.x, anchor.y).toPoint();
     const int draws = p->contentDraws;

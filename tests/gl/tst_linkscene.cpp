@@ -1,5 +1,6 @@
 #include "common/OpenGL.h"
 
+#include "FixedAnchors.h"
 #include "TestSupport.h"
 #include "unit/LiteralLinks.h"
 
@@ -18,21 +19,6 @@
 #include <memory>
 
 namespace {
-
-// A chart plane whose anchors are given, so links can be checked without chart drawing.
-template <class Chart> class FixedPlane : public Chart
-{
-public:
-    explicit FixedPlane(std::vector<Point3> givenAnchors) : anchors(std::move(givenAnchors)) {}
-    void setData(std::vector<int>, const std::shared_ptr<const DataTable>&) override
-    {
-        this->itemPoints = anchors;
-    }
-    void drawContent() override {}
-    void hitTest(float, float) override {}
-
-    std::vector<Point3> anchors;
-};
 
 std::vector<Point3> rowAnchors(int rows)
 {
@@ -102,11 +88,11 @@ planeBase* LinkSceneTest::add(int kind, std::vector<Point3> anchors, int x, int 
 {
     planeBase* created = nullptr;
     if (kind == PlaneKind::Map)
-        created = new FixedPlane<planeMap>(std::move(anchors));
+        created = new FixedAnchors<planeMap>(std::move(anchors));
     else if (kind == PlaneKind::Bar)
-        created = new FixedPlane<planeBar>(std::move(anchors));
+        created = new FixedAnchors<planeBar>(std::move(anchors));
     else
-        created = new FixedPlane<planePie>(std::move(anchors));
+        created = new FixedAnchors<planePie>(std::move(anchors));
     view->makeCurrent();
     scene->adoptPlane(created, kind, std::make_shared<const DataTable>(table), {0, 1, 2}, x, 0, -15,
                       rotX, rotY);
@@ -126,10 +112,14 @@ void LinkSceneTest::records()
     addThree();
     QCOMPARE(scene->linkRecords.size(), std::size_t(3));
     QCOMPARE(scene->linkRowCount, 4);
-    std::vector<int> slices;
-    for (const LinkEntry& entry : scene->linkRecords[2].entries)
-        slices.push_back(entry.item);
-    QCOMPARE(slices, (std::vector<int>{0, 0, 1, 1}));
+    std::vector<int> items[3];
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < scene->linkRecords[size_t(k)].rows; ++r)
+            items[k].push_back(scene->linkRecords[size_t(k)].item(r));
+    // the map's and the bar chart's row r is their item r; the pie's, a row's largest value
+    QCOMPARE(items[0], (std::vector<int>{0, 1, 2, 3}));
+    QCOMPARE(items[1], (std::vector<int>{0, 1, 2, 3}));
+    QCOMPARE(items[2], (std::vector<int>{0, 0, 1, 1}));
 
     // The links forget a removed plane; the others keep their order.
     scene->removePlane(PlaneKind::Bar, 0);
@@ -279,7 +269,7 @@ void LinkSceneTest::renderPassByPixels()
     // A and B stand side by side at z = -2, linked straight across the gap between them; C,
     // farther back, covers the gap as seen from the camera. Its own link runs low, away from it.
     auto place = [&](std::vector<Point3> anchors, int x, int y, int z) {
-        planeBase* p = new FixedPlane<planeBar>(std::move(anchors));
+        planeBase* p = new FixedAnchors<planeBar>(std::move(anchors));
         scene->adoptPlane(p, PlaneKind::Bar, std::make_shared<const DataTable>(table), {0, 1, 2}, x,
                           y, z, 0, 0);
         return p;

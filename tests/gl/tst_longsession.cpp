@@ -102,7 +102,8 @@ void LongSessionTest::session(int count)
             textures.push_back(icon.texture);
         if (auto* map = dynamic_cast<planeMap*>(added)) {
             textures.push_back(map->mapTexture);
-            textures.insert(textures.end(), map->regionTextures.begin(), map->regionTextures.end());
+            textures.insert(textures.end(), map->pictureTextures.begin(),
+                            map->pictureTextures.end());
         } else if (auto* bar = dynamic_cast<planeBar*>(added)) {
             fontLists.insert(bar->font.listBase);
         } else if (auto* pie = dynamic_cast<planePie*>(added)) {

@@ -130,7 +130,7 @@ void SessionTest::session()
             if (view->table->getCell(r, 0).text == QLatin1String(state))
                 row = r;
         QVERIFY(row >= 0);
-        const Point3 anchor = map->itemPoints[size_t(row)];
+        const Point3 anchor = map->itemPoint(row);
         QTest::mouseClick(view, Qt::LeftButton, {}, onScreen(map, anchor.x, anchor.y));
         if (map->highlighted == row) {
             picked = row;

@@ -84,7 +84,7 @@ void TableLoadTest::planesKeepTheirTable()
     bars->highlighted = 7;
     bars->needsRedraw = true;
     QVERIFY(TestSupport::settle(view));
-    QCOMPARE(bars->itemPoints.size(), size_t(50));
+    QCOMPARE(bars->anchors().size(), size_t(50));
     QCOMPARE(pie->sums, sums);
 
     // A failed load changes no table at all.

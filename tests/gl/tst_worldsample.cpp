@@ -84,7 +84,8 @@ private slots:
         planeMap* map = scene->mapPlanes.front();
 
         // the countries' own cut-outs, from world/map/, not missing pictures of the state map
-        for (const TargaImage* image : map->regionImages) {
+        for (int row = 0; row < map->itemCount(); ++row) {
+            const TargaImage* image = map->regionImage(row);
             QVERIFY(image->width > 0);
             QCOMPARE(image->bitsPerPixel, 32);
         }
@@ -100,7 +101,7 @@ private slots:
                 if (view->table->getCell(r, 0).text == QLatin1String(country))
                     row = r;
             QVERIFY(row >= 0);
-            const Point3 anchor = map->itemPoints[size_t(row)];
+            const Point3 anchor = map->itemPoint(row);
             QTest::mouseClick(view, Qt::LeftButton, {}, onScreen(map, anchor.x, anchor.y));
             if (map->highlighted == row) {
                 picked = row;
@@ -139,8 +140,8 @@ private slots:
         w.tabs->setCurrentIndex(1);
         QTest::mouseClick(w.landAddButton, Qt::LeftButton);
         planeMap* map = view->scene->mapPlanes.back();
-        for (const TargaImage* image : map->regionImages)
-            QVERIFY(image->width > 0);
+        for (int row = 0; row < map->itemCount(); ++row)
+            QVERIFY(map->regionImage(row)->width > 0);
         view->mapSetChoice.clear();
     }
 

@@ -2,11 +2,14 @@
 
 #include "data/DataTable.h"
 #include "planes/BarLayout.h"
+#include "planes/BarPlaces.h"
 
 #include <QApplication>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,6 +58,8 @@ private slots:
     void unreadableValuesStayFinite();
     void manyRowsStillFitTheSpan_data();
     void manyRowsStillFitTheSpan();
+    void placesMatchTheWholeWalk_data();
+    void placesMatchTheWholeWalk();
 };
 
 void BarLayoutTest::geometry_data()
@@ -225,6 +230,72 @@ void BarLayoutTest::manyRowsStillFitTheSpan()
     QVERIFY(std::abs(anchors.back().x + layout.barWidth / 2 - 0.945f) < 1e-4f);
     const Point3& last = anchors.back();
     QCOMPARE(layout.hitTest(anchors, last.x, layout.bottomMargin + 0.001f), rows - 1);
+}
+
+void BarLayoutTest::placesMatchTheWholeWalk_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("textEvery"); // every k-th row holds text in the value column; 0: none
+    QTest::newRow("gaps, one block") << 40 << 0;
+    QTest::newRow("gaps, text rows") << 150 << 7;
+    QTest::newRow("side by side, many blocks") << 3000 << 0;
+    QTest::newRow("side by side, text rows") << 3000 << 5;
+}
+
+void BarLayoutTest::placesMatchTheWholeWalk()
+{
+    // Places worked out from the kept sums must be the very floats the whole walk gives, or
+    // highlights, dots and links would stand off their bars by a rounding step.
+    QFETCH(int, rows);
+    QFETCH(int, textEvery);
+    QList<float> values;
+    for (int i = 0; i < rows; ++i)
+        values << static_cast<float>((i * 7919) % 1000) / 7.0f;
+    DataTable table = valueTable(values);
+    std::vector<std::vector<DataCell>> cells;
+    for (int r = 0; r < rows; ++r) {
+        cells.push_back(table.getRow(r));
+        if (textEvery > 0 && r % textEvery == 1)
+            cells.back()[2] = DataCell{0.0f, QStringLiteral("n/a"), ColumnType::String};
+    }
+    table.setContent(table.columnNames, table.columnTypes, std::move(cells));
+    const auto shared = std::make_shared<const DataTable>(table);
+    const BarLayout layout = layoutFor(table);
+    const BarPlaces places(layout, shared, 2);
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+
+    QCOMPARE(places.rowCount(), rows);
+    float left = layout.leftMargin; // the drawing's walk: text rows take no room
+    for (int r = 0; r < rows; ++r) {
+        const Point3 p = places.anchor(r);
+        QCOMPARE(std::memcmp(&p, &anchors[size_t(r)], sizeof p), 0);
+        const bool bar = textEvery == 0 || r % textEvery != 1;
+        QCOMPARE(places.hasBar(r), bar);
+        if (bar) {
+            QCOMPARE(places.barLeft(r), left);
+            QCOMPARE(places.barHeight(r), layout.barHeight(values[r]));
+            left = left + layout.barWidth + layout.barGap;
+        } else {
+            QVERIFY(std::isnan(places.barLeft(r)));
+        }
+    }
+    QVERIFY(std::isnan(places.barLeft(rows)));
+    QCOMPARE(places.anchor(-1), Point3{});
+
+    // Every edge of every bar, and either side of it, hits what the hit test over all anchors hits.
+    const float step = layout.barWidth * 0.5f;
+    for (int r = 0; r < rows; r += std::max(1, rows / 400)) {
+        for (const float u :
+             {anchors[size_t(r)].x - step, std::nextafter(anchors[size_t(r)].x - step, 0.0f),
+              anchors[size_t(r)].x, anchors[size_t(r)].x + step}) {
+            for (const float v : {layout.bottomMargin, 0.2f, 0.5f, 0.94f}) {
+                QCOMPARE(places.hitTest(u, v), layout.hitTest(anchors, u, v));
+            }
+        }
+    }
+    for (const float u :
+         {-1.0f, 0.0f, 0.05f, 0.945f, 1.0f, std::numeric_limits<float>::quiet_NaN()})
+        QCOMPARE(places.hitTest(u, 0.2f), layout.hitTest(anchors, u, 0.2f));
 }
 
 PLEXIMA_TEST_MAIN(BarLayoutTest)

@@ -47,6 +47,10 @@ QString brokenInvariant(const DataTable& table)
                 return QStringLiteral("cell %1,%2 has type %3").arg(i).arg(j).arg(cell.type);
             if (cell.type == ColumnType::String ? cell.value != 0.0f : !cell.text.isEmpty())
                 return QStringLiteral("cell %1,%2 holds the other member").arg(i).arg(j);
+            const float value = table.getValue(i, static_cast<int>(j));
+            if (table.getType(i, static_cast<int>(j)) != cell.type ||
+                !(value == cell.value || (value != value && cell.value != cell.value)))
+                return QStringLiteral("cell %1,%2 read alone differs").arg(i).arg(j);
         }
     }
     return {};
@@ -442,6 +446,8 @@ void DataTableTest::cellOutside()
     QCOMPARE(cell.type, 0);
     QCOMPARE(cell.value, 0.0f);
     QVERIFY(cell.text.isEmpty());
+    QCOMPARE(table.getType(row, column), 0);
+    QCOMPARE(table.getValue(row, column), 0.0f);
 }
 
 void DataTableTest::garbage()

@@ -51,8 +51,8 @@ std::vector<int> chainOf(const std::vector<Point3>& centres, int highlighted)
 LinkRecord recordOf(const std::vector<int>& items)
 {
     LinkRecord record;
-    for (std::size_t r = 0; r < items.size(); ++r)
-        record.entries.push_back({static_cast<int>(r), items[r]});
+    record.rows = static_cast<int>(items.size());
+    record.items = items;
     return record;
 }
 
@@ -199,6 +199,16 @@ void LinksTest::pieRecords_data()
         << std::vector<std::vector<float>>{{1, 2}} << std::vector<int>{5, 1} << std::vector<int>{1};
     QTest::newRow("no columns") << std::vector<std::vector<float>>{{1, 2}, {3, 4}}
                                 << std::vector<int>{} << std::vector<int>{0, 0};
+    // Slice numbers past a byte are kept whole.
+    for (const int slices : {256, 301}) {
+        std::vector<float> row(static_cast<std::size_t>(slices), 1.0f);
+        row.back() = 2.0f;
+        std::vector<int> all(row.size());
+        for (std::size_t j = 0; j < all.size(); ++j)
+            all[j] = static_cast<int>(j);
+        QTest::addRow("%d slices", slices)
+            << std::vector<std::vector<float>>{row, {5}} << all << std::vector<int>{slices - 1, 0};
+    }
 }
 
 void LinksTest::pieRecords()
@@ -207,13 +217,10 @@ void LinksTest::pieRecords()
     QFETCH(std::vector<int>, columns);
     QFETCH(std::vector<int>, slices);
 
-    const std::vector<LinkEntry> entries =
-        LinkRecords::pieEntries(TestSupport::floatTable(values), columns);
-    QCOMPARE(entries.size(), slices.size());
-    for (std::size_t r = 0; r < entries.size(); ++r) {
-        QCOMPARE(entries[r].row, static_cast<int>(r));
-        QCOMPARE(entries[r].item, slices[r]);
-    }
+    const LinkRecord record = LinkRecords::pieRecord(TestSupport::floatTable(values), columns);
+    QCOMPARE(record.rows, static_cast<int>(slices.size()));
+    for (int r = 0; r < record.rows; ++r)
+        QCOMPARE(record.item(r), slices[static_cast<std::size_t>(r)]);
 }
 
 void LinksTest::pairs_data()
@@ -255,6 +262,19 @@ void LinksTest::pairs()
     const LinkRecord litRecord = recordOf(lit);
     const LinkRecord* highlight = litItem == -1 ? nullptr : &litRecord;
     QCOMPARE(LinkRecords::pairs(recordOf(first), recordOf(second), highlight, litItem, 4),
+             expected);
+
+    // A map's or a bar chart's record keeps no list; it must read as the same items.
+    const auto rowsAsItems = [](const std::vector<int>& items) {
+        LinkRecord record = LinkRecords::rowRecord(static_cast<int>(items.size()));
+        for (int r = 0; r < record.rows; ++r)
+            if (items[static_cast<std::size_t>(r)] != r)
+                return recordOf(items);
+        return record;
+    };
+    const LinkRecord litRows = rowsAsItems(lit);
+    QCOMPARE(LinkRecords::pairs(rowsAsItems(first), rowsAsItems(second),
+                                litItem == -1 ? nullptr : &litRows, litItem, 4),
              expected);
 }
 

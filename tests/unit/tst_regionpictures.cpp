@@ -101,7 +101,7 @@ void RegionPicturesTest::sharedAndBounded_data()
 {
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<QStringList>("rows");        // the file each row names
-    QTest::addColumn<QList<int>>("pictureOfRow"); // the picture each row gets
+    QTest::addColumn<QList<int>>("pictureOfRow"); // the picture each row gets, -1 for none
     QTest::addColumn<QList<int>>("widths");       // of each row's picture; 0 for none
     QTest::addColumn<QStringList>("refused");     // files refused for the budget, in order
     QTest::addColumn<qint64>("kept");
@@ -111,16 +111,16 @@ void RegionPicturesTest::sharedAndBounded_data()
         << plenty << names("a a b a b") << QList<int>{0, 0, 1, 0, 1}
         << QList<int>{100, 100, 50, 100, 50} << QStringList() << qint64(12500);
     QTest::newRow("a picture past the budget is refused, later ones still fit")
-        << qint64(20000) << names("a big b big") << QList<int>{0, 1, 2, 1}
+        << qint64(20000) << names("a big b big") << QList<int>{0, -1, 1, -1}
         << QList<int>{100, 0, 50, 0} << names("big") << qint64(12500);
     QTest::newRow("exactly the budget fits")
         << qint64(12500) << names("b a") << QList<int>{0, 1} << QList<int>{50, 100} << QStringList()
         << qint64(12500);
     QTest::newRow("a run-length bomb is refused from its header")
         << qint64(RegionPictures::budgetFor(1024 * 768)) << names("bomb a bomb")
-        << QList<int>{0, 1, 0} << QList<int>{0, 100, 0} << names("bomb") << qint64(10000);
+        << QList<int>{-1, 0, -1} << QList<int>{0, 100, 0} << names("bomb") << qint64(10000);
     QTest::newRow("missing file and FIFO: no picture, no refusal, no wait")
-        << plenty << names("missing fifo missing") << QList<int>{0, 1, 0} << QList<int>{0, 0, 0}
+        << plenty << names("missing fifo missing") << QList<int>{-1, -1, -1} << QList<int>{0, 0, 0}
         << QStringList() << qint64(0);
 }
 
@@ -150,14 +150,21 @@ void RegionPicturesTest::sharedAndBounded()
             QVERIFY(!found.refusal.contains(QLatin1Char('\n')));
         }
     }
-    // Every file is read once, whatever came of it.
+    // Every file is read once, whatever came of it; only the pictures read are kept.
     QStringList distinct = rows;
     distinct.removeDuplicates();
     QCOMPARE(firstTimes, distinct);
-    QCOMPARE(pictures.count(), int(distinct.size()));
+    const QSet<int> keptSlots = QSet<int>(pictureOfRow.begin(), pictureOfRow.end()) - QSet<int>{-1};
+    QCOMPARE(pictures.count(), int(keptSlots.size()));
     QCOMPARE(refusedNow, refused);
     QCOMPARE(qint64(pictures.pixelsKept()), kept);
     QVERIFY(pictures.pixelsKept() <= pictures.budget);
+
+    // Forgetting the names keeps every picture where the rows found it.
+    pictures.forgetNames();
+    QCOMPARE(pictures.count(), int(keptSlots.size()));
+    for (int row = 0; row < rows.size(); ++row)
+        QCOMPARE(int(pictures.image(pictureOfRow[row]).width), widths[row]);
 }
 
 PLEXIMA_TEST_MAIN(RegionPicturesTest)
