@@ -363,6 +363,7 @@ void loadStall()
     double longest = 0.0;
     double longestEnd = 0.0;
     quint64 turns = 0;
+    double slowTurns = 0.0;
     QElapsedTimer gap;
     QElapsedTimer whole;
     QTimer ticker;
@@ -373,6 +374,9 @@ void loadStall()
             longest = turn;
             longestEnd = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
         }
+        // turns long enough to feel: what the window's thread spent not listening
+        if (turn > 0.01)
+            slowTurns += turn;
         ++turns;
         gap.restart();
     });
@@ -391,8 +395,8 @@ void loadStall()
     const double total = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
     ticker.stop();
     std::printf("load through the window %.3f s, %d progress reports, longest event-loop gap "
-                "%.3f s, ending %.3f s after the start\n",
-                total, reports, longest, longestEnd);
+                "%.3f s, ending %.3f s after the start; %.3f s in turns over 10 ms\n",
+                total, reports, longest, longestEnd, slowTurns);
     Benchmark::reportRatio("load_stall", longest / total);
 }
 
