@@ -7,6 +7,7 @@
 #include "Benchmark.h"
 
 #include "app/Window.h"
+#include "data/TableLoader.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/planeBar.h"
 #include "planes/planePie.h"
@@ -456,7 +457,8 @@ void planeMemory()
 }
 
 // The longest gap between two turns of the event loop while a million rows load, against the
-// whole load.
+// whole load, from the call to Window::loadFile to the turn after the one that hands the table
+// over (choosers filled, planes removed, the new status).
 void loadStall()
 {
     QTemporaryDir dir;
@@ -472,6 +474,8 @@ void loadStall()
     spin(500);
     double longest = 0.0;
     double longestEnd = 0.0;
+    quint64 turns = 0;
+    double slowTurns = 0.0;
     QElapsedTimer gap;
     QElapsedTimer whole;
     QTimer ticker;
@@ -482,19 +486,29 @@ void loadStall()
             longest = turn;
             longestEnd = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
         }
+        // turns long enough to feel: what the window's thread spent not listening
+        if (turn > 0.01)
+            slowTurns += turn;
+        ++turns;
         gap.restart();
     });
+    int reports = 0;
+    QObject::connect(window->loader, &TableLoader::progress, [&] { ++reports; });
     whole.start();
     gap.start();
     ticker.start();
     QTimer::singleShot(0, window.get(), [&] { window->loadFile(path); });
     QApplication::processEvents();
     BenchSupport::waitForLoad(*window);
+    // the turn that hands the table over to the window counts too
+    const quint64 turnsAtHandOver = turns;
+    while (turns == turnsAtHandOver)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double total = static_cast<double>(whole.nsecsElapsed()) * 1e-9;
     ticker.stop();
-    std::printf("load through the window %.3f s, longest event-loop gap %.3f s, ending %.3f s "
-                "after the start\n",
-                total, longest, longestEnd);
+    std::printf("load through the window %.3f s, %d progress reports, longest event-loop gap "
+                "%.3f s, ending %.3f s after the start; %.3f s in turns over 10 ms\n",
+                total, reports, longest, longestEnd, slowTurns);
     Benchmark::reportRatio("load_stall", longest / total);
 }
 

@@ -1,6 +1,7 @@
 #include "data/TableLoader.h"
 
 #include "data/DataTable.h"
+#include "data/ProgressPace.h"
 
 #include <QMetaObject>
 
@@ -43,13 +44,16 @@ void TableLoader::start(const QString& path, const QString& mapSetChoice)
             },
             Qt::QueuedConnection);
     };
-    job->worker = std::thread([path, mapSetChoice, stopped, report, this] {
+    const std::chrono::milliseconds interval = progressInterval;
+    job->worker = std::thread([path, mapSetChoice, stopped, report, interval, this] {
         auto table = std::make_shared<DataTable>();
         table->mapSetChoice = mapSetChoice;
-        const bool read = table->load(path, [stopped, report, this](int percent) {
+        ProgressPace pace(interval);
+        const bool read = table->load(path, [stopped, report, &pace, this](int percent) {
             if (*stopped)
                 return false;
-            report([this, percent] { emit progress(percent); });
+            if (pace.due(ProgressPace::Clock::now()))
+                report([this, percent] { emit progress(percent); });
             return true;
         });
         if (*stopped)

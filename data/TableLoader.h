@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -26,6 +27,13 @@ public:
     // Stops the load under way, if any; it will not report.
     void cancel();
     bool running() const { return job != nullptr; }
+
+    // The shortest time between two progress reports; the first goes out at once. Every report
+    // repaints the status line, and a window holding an OpenGL view composes all of itself for
+    // any repaint (tens of milliseconds with software OpenGL): a report per percent kept the
+    // window's thread composing for the whole load, on the cores the reader needs. Read when a
+    // load starts.
+    std::chrono::milliseconds progressInterval{250};
 
 signals:
     void progress(int percent);

@@ -3,14 +3,7 @@
 #include "planes/planeBar.h"
 
 #include <cmath>
-
-planeBar::~planeBar()
-{
-    if (baseTexture != 0)
-        glDeleteTextures(1, &baseTexture);
-    if (baseFramebuffer != 0 && glDeleteFramebuffers)
-        glDeleteFramebuffers(1, &baseFramebuffer);
-}
+#include <limits>
 
 void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const DataTable>& source)
 {
@@ -29,7 +22,7 @@ void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     font.create(-1, "Arial", 400);
     maxValue = BarLayout::maxValueOf(*table, valueColumn());
     places = BarPlaces(layout(), table, valueColumn());
-    baseReady = false;
+    base.drop();
 }
 
 std::vector<Point3> planeBar::anchors() const
@@ -37,54 +30,18 @@ std::vector<Point3> planeBar::anchors() const
     return layout().anchors(*table, valueColumn());
 }
 
-bool planeBar::keepBase()
-{
-    if (baseFramebuffer != 0)
-        return true;
-    if (!glBlitFramebuffer || !glGenFramebuffers || !glFramebufferTexture2D)
-        return false;
-    glGenTextures(1, &baseTexture);
-    glBindTexture(GL_TEXTURE_2D, baseTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &baseFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, baseFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, baseTexture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return true;
-}
-
 void planeBar::drawContent()
 {
-    if (!keepBase()) {
-        drawChart();
-        return;
-    }
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    // drawn exactly as into the plane's own target: same clear colour, same state
-    std::array<float, 4> clear{};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
-    if (!baseReady || clear != baseClear) {
-        baseClear = clear;
-        glBindFramebuffer(GL_FRAMEBUFFER, baseFramebuffer);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
+    const bool kept = base.copyInto([this] {
         const int lit = highlighted;
         highlighted = -1;
         drawChart();
         highlighted = lit;
-        baseReady = true;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, baseFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, 1024, 768, 0, 0, 1024, 768, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    drawHighlightedBar();
+    });
+    if (kept)
+        drawHighlightedBar();
+    else
+        drawChart();
 }
 
 void planeBar::drawHighlightedBar()
@@ -104,17 +61,21 @@ void planeBar::drawHighlightedBar()
     glVertex2f(x + barWidth, bottomMargin + height);
     glVertex2f(x, bottomMargin + height);
     glEnd();
-    drawPoints();
+    // Points are opaque and all white, so drawing one again changes nothing but what the bar
+    // covered: only those within reach of the bar (a point is five pixels wide) are drawn.
+    const float reach = 4.0f / 1024.0f;
+    drawPoints(x - reach, x + barWidth + reach);
     glPopAttrib();
 }
 
-void planeBar::drawPoints()
+void planeBar::drawPoints(float from, float to)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
     glPointSize(5.0f);
     glBegin(GL_POINTS);
     for (const Point3& p : anchors())
-        glVertex2f(p.x, p.y);
+        if (from <= p.x && p.x <= to)
+            glVertex2f(p.x, p.y);
     glEnd();
 }
 
@@ -167,7 +128,7 @@ void planeBar::drawChart()
         x = x + barWidth + barGap;
     }
 
-    drawPoints();
+    drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
     glPopAttrib();
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataTable.h"
 #include "planes/BarLayout.h"
 #include "planes/BarPlaces.h"
+#include "planes/KeptPicture.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
@@ -11,7 +12,6 @@ class planeBar : public planeBase
 {
 public:
     planeBar() = default;
-    ~planeBar() override;
 
     // columns: [0] the title column (labels come from the column after it), [1] the value column.
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
@@ -47,16 +47,13 @@ public:
 
     // Where each row's bar and anchor stand.
     BarPlaces places;
-    // The kept chart without a highlight.
-    unsigned int baseFramebuffer = 0;
-    unsigned int baseTexture = 0;
-    bool baseReady = false;
-    std::array<float, 4> baseClear{};
+    // The chart without a highlight, kept.
+    KeptPicture base;
     // How often the whole chart was drawn.
     int chartDraws = 0;
 
 private:
-    bool keepBase();
     void drawHighlightedBar();
-    void drawPoints();
+    // The anchor points whose x lies from `from` to `to`.
+    void drawPoints(float from, float to);
 };

@@ -9,6 +9,7 @@
 #include "planes/TargaImage.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -118,6 +119,7 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     }
     rowSlots.shrink_to_fit();
     regionPictures->forgetNames();
+    base.drop();
 }
 
 int planeMap::itemCount() const
@@ -162,6 +164,28 @@ unsigned int planeMap::regionTexture(int row) const
 
 void planeMap::drawContent()
 {
+    if (!base.copyInto([this] { drawMap(-1); })) {
+        drawMap(highlighted);
+        return;
+    }
+    if (regionTexture(highlighted) == 0)
+        return;
+    // Dots are opaque and all red, so drawing one again changes nothing but what the region's
+    // picture covered: only those within reach of it (a dot is five pixels wide) are drawn.
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    const std::array<float, 4> box = drawRegion(highlighted);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    const float reachU = 4.0f / 1024.0f;
+    const float reachV = 4.0f / 768.0f;
+    drawDots({box[0] - reachU, box[1] - reachV, box[2] + reachU, box[3] + reachV});
+    glPopAttrib();
+}
+
+void planeMap::drawMap(int lit)
+{
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
@@ -179,41 +203,51 @@ void planeMap::drawContent()
         glVertex2f(0.0f, 1.0f);
         glEnd();
     }
-
-    if (regionTexture(highlighted) != 0) {
-        const TargaImage* image = regionImage(highlighted);
-        const Point3 anchor = itemPoint(highlighted);
-        const float w = image->width / 1024.0f;
-        const float t = image->height / 768.0f;
-        glBindTexture(GL_TEXTURE_2D, regionTexture(highlighted));
-        glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(anchor.x - w / 2.0f, anchor.y - t / 2.0f, 0.0f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(w, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(w, t);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, t);
-        glEnd();
-        glPopMatrix();
-    }
+    if (regionTexture(lit) != 0)
+        drawRegion(lit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    constexpr float everywhere = std::numeric_limits<float>::infinity();
+    drawDots({-everywhere, -everywhere, everywhere, everywhere});
+    glPopAttrib();
+}
 
+std::array<float, 4> planeMap::drawRegion(int row)
+{
+    const TargaImage* image = regionImage(row);
+    const Point3 anchor = itemPoint(row);
+    const float w = image->width / 1024.0f;
+    const float t = image->height / 768.0f;
+    glBindTexture(GL_TEXTURE_2D, regionTexture(row));
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(anchor.x - w / 2.0f, anchor.y - t / 2.0f, 0.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(w, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(w, t);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, t);
+    glEnd();
+    glPopMatrix();
+    return {anchor.x - w / 2.0f, anchor.y - t / 2.0f, anchor.x + w / 2.0f, anchor.y + t / 2.0f};
+}
+
+void planeMap::drawDots(const std::array<float, 4>& box)
+{
     glColor3f(1.0f, 0.0f, 0.0f);
     glPointSize(5.0f);
     glBegin(GL_POINTS);
     for (int row = 0; row < itemCount(); ++row) {
         const Point3 p = itemPoint(row);
-        if (MapLayout::hasAnchor(p))
+        if (MapLayout::hasAnchor(p) && box[0] <= p.x && p.x <= box[2] && box[1] <= p.y &&
+            p.y <= box[3])
             glVertex2f(p.x, p.y);
     }
     glEnd();
-    glPopAttrib();
 }
 
 void planeMap::hitTest(float u, float v)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "planes/KeptPicture.h"
 #include "planes/MapLayout.h"
 #include "planes/planeBase.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,11 @@ public:
 
     // columns: [0] the region name (also its picture's file name), [1] the anchor's x, [2] its y.
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
+    // The map with its highlight. The map and its dots without a highlight are drawn once and
+    // kept, so a highlight copies them and draws the region's picture and the dots near it.
     void drawContent() override;
+    // The whole map: picture, the picture of region `lit` (none for -1) and every dot.
+    void drawMap(int lit);
     void hitTest(float u, float v) override;
     int itemAt(float u, float v) const override;
     // A row's anchor comes from its x and y cells, NaN when either is not a finite number.
@@ -41,9 +47,16 @@ public:
     std::unique_ptr<RegionPictures> regionPictures;
     // One texture per entry of regionPictures, 0 where there is nothing to show.
     std::vector<unsigned int> pictureTextures;
+    // The map and its dots without a highlight, kept.
+    KeptPicture base;
 
 private:
     int column(std::size_t i) const;
+    // Draws a region's picture centred on its anchor; returns the box it covers, in plane units
+    // (left, bottom, right, top).
+    std::array<float, 4> drawRegion(int row);
+    // The dots whose anchors lie in the box.
+    void drawDots(const std::array<float, 4>& box);
     // Each row's slot in regionPictures; empty when no row has a picture.
     std::vector<int> rowSlots;
 };

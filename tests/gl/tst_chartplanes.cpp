@@ -159,6 +159,8 @@ private slots:
 
     void mapRegions();
     void mapOverlayFollowsThePick();
+    void mapHighlightOverKeptMap_data();
+    void mapHighlightOverKeptMap();
     void mapRegionsWithoutAnchor();
     void mapWithoutRows();
     void mapPicturesShared_data();
@@ -324,6 +326,8 @@ void ChartPlanesTest::highlightOverKeptChart_data()
     QTest::newRow("touching bars, first") << 400 << QList<int>{0};
     QTest::newRow("touching bars, inner and last") << 400 << QList<int>{217, 399};
     QTest::newRow("bar of no height") << 7 << QList<int>{5};
+    // bars a fraction of a pixel wide: the points of many neighbours reach over the highlight
+    QTest::newRow("thousands of bars") << 3000 << QList<int>{1500, 0, 2999};
 }
 
 void ChartPlanesTest::highlightOverKeptChart()
@@ -342,6 +346,7 @@ void ChartPlanesTest::highlightOverKeptChart()
         layered = drawn(*plane);
     }
     QCOMPARE(plane->chartDraws, 1);
+    QCOMPARE(plane->base.draws, 1);
     const QImage whole = PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
     QVERIFY(layered == whole);
     const int last = highlights.back();
@@ -578,6 +583,44 @@ void ChartPlanesTest::mapOverlayFollowsThePick()
     image = drawn(*plane);
     QVERIFY(near(image.pixelColor(463, 767 - 360), blue));
     QVERIFY(near(at(image, 0.2f + 3.0f / 1024, 0.2f - 3.0f / 768), green));
+}
+
+void ChartPlanesTest::mapHighlightOverKeptMap_data()
+{
+    QTest::addColumn<QList<int>>("highlights");
+    // each highlight is drawn in turn over the kept map; the last picture is compared
+    QTest::newRow("a region") << QList<int>{1};
+    QTest::newRow("another region") << QList<int>{0, 1};
+    QTest::newRow("highlight taken away") << QList<int>{1, -1};
+    QTest::newRow("a region without a picture") << QList<int>{1, 3};
+}
+
+void ChartPlanesTest::mapHighlightOverKeptMap()
+{
+    // A highlight copies the map drawn once without it and draws the region's picture and the
+    // dots near it again: the picture is exactly the whole map drawn with that highlight. Red
+    // dots of other regions stand inside New York's green picture (pixels 199.8 to 209.8 across,
+    // 148.6 to 158.6 up), across its edges and just outside them.
+    QFETCH(QList<int>, highlights);
+    QList<std::tuple<QString, float, float>> regions{{QStringLiteral("Alpha"), 0.5f, 0.5f},
+                                                     {QStringLiteral("New York"), 0.2f, 0.2f},
+                                                     {QStringLiteral("Flat"), 0.3f, 0.7f},
+                                                     {QStringLiteral("Missing"), 0.6f, 0.2f}};
+    for (const float px : {193.5f, 196.5f, 198.5f, 204.8f, 211.0f, 213.0f, 216.0f})
+        for (const float py : {142.6f, 145.6f, 147.6f, 153.6f, 159.6f, 161.6f, 164.6f})
+            regions.append({QStringLiteral("Missing"), px / 1024.0f, py / 768.0f});
+    auto plane = makeMap(regionTable(regions));
+    QImage layered;
+    for (int item : highlights) {
+        plane->highlighted = item;
+        layered = drawn(*plane);
+    }
+    QCOMPARE(plane->base.draws, 1);
+    const QImage whole =
+        PlaneReadback::draw(plane->framebuffer, [&] { plane->drawMap(plane->highlighted); });
+    QVERIFY(layered == whole);
+    if (highlights.back() == 1)
+        QVERIFY(countColour(whole, green) > 0);
 }
 
 void ChartPlanesTest::mapRegionsWithoutAnchor()
