@@ -9,6 +9,7 @@
 #include "view/SceneTypes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -120,6 +121,10 @@ bool Window::loadFile(const QString& path)
     if (info.isFile() && info.size() >= backgroundLoadBytes &&
         info.size() <= DataTable::maxFileSize) {
         statusLabel->setStatus(tr("loading %1 %").arg(0));
+        // The window shows the file and "loading" before the reader starts: composing the window
+        // is the longest thing its thread does during a load, and the reader would take the
+        // cores it needs for that.
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
         backgroundPath = path;
         loader->start(path, glWidget->mapSetChoice);
         return true;
