@@ -263,17 +263,24 @@ Timings interact(int rows, int clicks, int dragSteps)
     sendControl(view, false);
     settle(counter, 200, 30000);
     result.dragFrame = median(frameTimes);
-    {
+    // a still frame copies the links kept from the frame after the release; the frame that
+    // drew them is timed with the kept picture off
+    const auto stillFrame = [&] {
         QElapsedTimer clock;
         clock.start();
         view->requestFrame();
         waitForFrame(counter);
-        result.stillFrame = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-    }
+        return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    };
+    result.stillFrame = stillFrame();
+    view->scene->keepLinkPicture = false;
+    const double everyLink = stillFrame();
+    view->scene->keepLinkPicture = true;
     std::printf("%6d rows: click to highlighted frame %.3f s, drag frame %.3f s (%.1f frames/s), "
-                "%d links while dragged; still frame %.3f s, %d links\n",
+                "%d links while dragged; still frame %.3f s, a frame drawing all %d links "
+                "%.3f s\n",
                 rows, result.highlight, result.dragFrame, 1.0 / std::max(result.dragFrame, 1e-9),
-                movingLinks, result.stillFrame, view->scene->linksDrawn);
+                movingLinks, result.stillFrame, view->scene->linksDrawn, everyLink);
     return result;
 }
 
