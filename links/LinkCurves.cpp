@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -95,13 +96,31 @@ PlaneItems planeItems(const PlanePose& pose, const std::vector<Point3>& itemPoin
     return groupedItems(std::move(world));
 }
 
+PlaneItems listedItems(const PlanePose& pose, int itemCount, const std::vector<int>& listed,
+                       const std::function<Point3(int)>& anchor)
+{
+    constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Point3> world(static_cast<std::size_t>(std::max(itemCount, 0)),
+                              Point3{nowhere, nowhere, nowhere});
+    for (const int item : listed) {
+        if (item < 0 || item >= itemCount)
+            continue;
+        const Point3 p = anchor(item);
+        world[static_cast<std::size_t>(item)] =
+            PlaneGeometry::localToWorld(pose, PlaneGeometry::planeUnitsToLocal(p.x, p.y));
+    }
+    return groupedItems(std::move(world));
+}
+
 PlaneItems groupedItems(std::vector<Point3> world)
 {
     PlaneItems items;
     items.world = std::move(world);
     items.group.resize(items.world.size(), -1);
     std::unordered_map<Point3, int, PointHash> ids;
-    ids.reserve(items.world.size() + 1);
+    ids.reserve(static_cast<std::size_t>(
+                    std::count_if(items.world.begin(), items.world.end(), equalsItself)) +
+                1);
     for (std::size_t i = 0; i < items.world.size(); ++i) {
         const Point3& p = items.world[i];
         if (!equalsItself(p))

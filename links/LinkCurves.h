@@ -4,6 +4,7 @@
 #include "planes/PlaneGeometry.h"
 #include "planes/Point3.h"
 
+#include <functional>
 #include <vector>
 
 // The curves of the links between two planes, without OpenGL.
@@ -31,6 +32,12 @@ struct PlaneItems
 
 // World positions of every item, each transformed once.
 PlaneItems planeItems(const PlanePose& pose, const std::vector<Point3>& itemPoints);
+// World positions of the listed items of a plane of `itemCount` items, gathered as planeItems
+// gathers them; `anchor` gives an item's point in plane units. The other items stand nowhere
+// (not a number), so only links between listed items may be drawn from the result; their
+// curves are those drawn from planeItems.
+PlaneItems listedItems(const PlanePose& pose, int itemCount, const std::vector<int>& listed,
+                       const std::function<Point3(int)>& anchor);
 // Gathers given world positions.
 PlaneItems groupedItems(std::vector<Point3> world);
 

@@ -162,16 +162,44 @@ void PlaneScene::drawLinks()
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
                                 : nullptr;
 
-    // Every plane's items are put into world space once per frame, however many pairs use it.
-    // Reserved, so references to earlier entries survive later ones.
+    // The links of each neighbouring pair of the chain; while a plane moves, a sample of them.
+    std::vector<std::vector<LinkPair>> chainPairs(linkChain.size() - 1);
+    for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
+        // The seam between the two halves of a chain re-rooted at the highlighted plane.
+        if (seam && linkChain[i + 1] == seam)
+            continue;
+        chainPairs[i] = moving ? LinkRecords::sample(linkPairs(linkChain[i], linkChain[i + 1]),
+                                                     movingLinkBudget)
+                               : linkPairs(linkChain[i], linkChain[i + 1]);
+    }
+
+    // Every plane's items are put into world space once per frame, however many pairs use it:
+    // all of them for a still frame, only those the sampled links end at while a plane moves, so
+    // a moving frame does not walk every row. Reserved, so references to earlier entries survive
+    // later ones.
     std::vector<std::pair<const planeBase*, LinkCurves::PlaneItems>> placed;
     placed.reserve(linkChain.size());
-    auto itemsOf = [&placed](const planeBase* p) -> const LinkCurves::PlaneItems& {
+    auto itemsOf = [&](const planeBase* p) -> const LinkCurves::PlaneItems& {
         for (const auto& entry : placed) {
             if (entry.first == p)
                 return entry.second;
         }
-        placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->anchors()));
+        if (!moving) {
+            placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->anchors()));
+            return placed.back().second;
+        }
+        std::vector<int> listed;
+        for (std::size_t i = 0; i < chainPairs.size(); ++i) {
+            for (const LinkPair& pair : chainPairs[i]) {
+                if (linkChain[i] == p)
+                    listed.push_back(pair.itemA);
+                if (linkChain[i + 1] == p)
+                    listed.push_back(pair.itemB);
+            }
+        }
+        placed.emplace_back(p,
+                            LinkCurves::listedItems(p->pose(), p->itemCount(), listed,
+                                                    [p](int item) { return p->itemPoint(item); }));
         return placed.back().second;
     };
 
@@ -183,17 +211,11 @@ void PlaneScene::drawLinks()
     glLineWidth(1.2f);
 
     for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
-        planeBase* a = linkChain[i];
-        planeBase* b = linkChain[i + 1];
-        // The seam between the two halves of a chain re-rooted at the highlighted plane.
-        if (seam && b == seam)
-            continue;
-        std::vector<LinkPair> pairs =
-            moving ? LinkRecords::sample(linkPairs(a, b), movingLinkBudget) : linkPairs(a, b);
+        std::vector<LinkPair>& pairs = chainPairs[i];
         if (pairs.empty())
             continue;
-        const LinkCurves::PlaneItems& first = itemsOf(a);
-        const LinkCurves::PlaneItems& second = itemsOf(b);
+        const LinkCurves::PlaneItems& first = itemsOf(linkChain[i]);
+        const LinkCurves::PlaneItems& second = itemsOf(linkChain[i + 1]);
         LinkCurves::dropUnplaced(first, second, pairs);
         curvePoints.clear();
         const int curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);

@@ -45,6 +45,7 @@ private slots:
     void highlight_data();
     void highlight();
     void seam();
+    void curvesMatchLiteral_data();
     void curvesMatchLiteral();
     void drawnColours();
     void renderPassByPixels();
@@ -178,8 +179,18 @@ void LinkSceneTest::seam()
 }
 
 // What the scene hands to OpenGL equals the word-for-word reference on the planes themselves.
+void LinkSceneTest::curvesMatchLiteral_data()
+{
+    // While a plane moves only the items the sampled links end at are placed (here the sample
+    // is every link); the middle plane of the chain is placed once for both its pairs.
+    QTest::addColumn<bool>("moving");
+    QTest::newRow("still") << false;
+    QTest::newRow("a plane moving") << true;
+}
+
 void LinkSceneTest::curvesMatchLiteral()
 {
+    QFETCH(bool, moving);
     std::vector<std::vector<float>> values;
     std::vector<Point3> anchors;
     for (int r = 0; r < 40; ++r) {
@@ -190,16 +201,23 @@ void LinkSceneTest::curvesMatchLiteral()
     }
     table = TestSupport::floatTable(values);
     planeBase* first = add(PlaneKind::Map, anchors, -3, 20, -35);
-    planeBase* second =
+    std::vector<Point3> bars;
+    for (int r = 0; r < 40; ++r)
+        bars.push_back({0.05f + 0.02f * float(r), 0.2f + 0.01f * float(r % 7), 0});
+    planeBase* middle = add(PlaneKind::Bar, bars, 3, 0, 10);
+    planeBase* last =
         add(PlaneKind::Pie, {{0.3f, 0.5f, 0}, {0.6f, 0.6f, 0}, {0.5f, 0.3f, 0}}, 9, -10, 40);
+    first->dragMode = moving ? DragMode::TurnY : DragMode::None;
     scene->drawLinks();
-    QCOMPARE(scene->linkChain, (std::vector<planeBase*>{first, second}));
-    QCOMPARE(scene->linksDrawn, 40);
+    first->dragMode = DragMode::None;
+    QCOMPARE(scene->linkChain, (std::vector<planeBase*>{first, middle, last}));
+    QCOMPARE(scene->linksDrawn, 80);
 
+    // the points of the last pair drawn
     std::vector<Point3> literal;
-    LiteralLinks::drawPair([&](int item) { return first->itemInWorld(item); },
-                           [&](int item) { return second->itemInWorld(item); },
-                           scene->linkPairs(first, second),
+    LiteralLinks::drawPair([&](int item) { return middle->itemInWorld(item); },
+                           [&](int item) { return last->itemInWorld(item); },
+                           scene->linkPairs(middle, last),
                            [&](const LiteralLinks::Segment& s) {
                                if (literal.size() % 48 == 0)
                                    literal.push_back(s.from);

@@ -126,6 +126,8 @@ private slots:
     void straightLinks_data();
     void straightLinks();
     void unknownItem();
+    void listedItemsDrawTheSameCurves_data();
+    void listedItemsDrawTheSameCurves();
     void unplacedItemsHaveNoLinks_data();
     void unplacedItemsHaveNoLinks();
     void colours_data();
@@ -451,6 +453,65 @@ void LinksTest::straightLinks()
             previous = t;
         }
     }
+}
+
+void LinksTest::listedItemsDrawTheSameCurves_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("budget");
+    QTest::newRow("a sample") << 600 << 40;
+    QTest::newRow("every link") << 60 << 1000;
+}
+
+void LinksTest::listedItemsDrawTheSameCurves()
+{
+    // While a plane moves only the items the sampled links end at are placed; the curves must
+    // be those placing every item gives, fans over shared ends, unplaced and unknown items
+    // included.
+    QFETCH(int, rows);
+    QFETCH(int, budget);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cell(0, 9);
+    std::vector<Point3> first;
+    std::vector<Point3> second;
+    for (int r = 0; r < rows; ++r) {
+        // few distinct places, so that many links share an end
+        first.push_back({0.1f * float(cell(random)), 0.1f * float(cell(random)), 0.0f});
+        second.push_back({0.05f * float(r % 7), 0.3f, 0.0f});
+    }
+    first[3] = {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.0f};
+    const PlanePose poseA{-3.0f, 1.0f, -9.0f, 10.0f, 20.0f};
+    const PlanePose poseB{4.0f, -1.0f, -7.0f, 0.0f, -30.0f};
+    std::vector<LinkPair> all;
+    for (int r = 0; r < rows; ++r)
+        all.push_back({r, r % 5 == 4 ? rows + 2 : r}); // some ends the second plane lacks
+
+    const auto curvesOf = [&](const LinkCurves::PlaneItems& a, const LinkCurves::PlaneItems& b) {
+        std::vector<LinkPair> pairs = LinkRecords::sample(all, static_cast<std::size_t>(budget));
+        LinkCurves::dropUnplaced(a, b, pairs);
+        std::vector<Point3> points;
+        TestSupport::captureStdout([&] { LinkCurves::appendPairCurves(a, b, pairs, points); });
+        return points;
+    };
+    const std::vector<Point3> whole =
+        curvesOf(LinkCurves::planeItems(poseA, first), LinkCurves::planeItems(poseB, second));
+
+    std::vector<int> listedA;
+    std::vector<int> listedB;
+    for (const LinkPair& pair : LinkRecords::sample(all, static_cast<std::size_t>(budget))) {
+        listedA.push_back(pair.itemA);
+        listedB.push_back(pair.itemB);
+    }
+    const auto anchorIn = [](const std::vector<Point3>& anchors) {
+        return [&anchors](int item) { return anchors[static_cast<std::size_t>(item)]; };
+    };
+    const std::vector<Point3> listed =
+        curvesOf(LinkCurves::listedItems(poseA, rows, listedA, anchorIn(first)),
+                 LinkCurves::listedItems(poseB, rows, listedB, anchorIn(second)));
+
+    QVERIFY(!whole.empty());
+    QCOMPARE(listed.size(), whole.size());
+    QCOMPARE(std::memcmp(listed.data(), whole.data(), whole.size() * sizeof(Point3)), 0);
 }
 
 void LinksTest::unknownItem()
