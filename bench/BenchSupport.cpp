@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "../tests/ResidentMemory.h"
+
 #include "app/Window.h"
 
 #include <QApplication>
@@ -46,14 +48,7 @@ bool writeSampleShape(const QString& path, int rows)
 
 long residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
+    return ResidentMemory::kiB();
 }
 
 void trimHeap()

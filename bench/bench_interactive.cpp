@@ -6,9 +6,11 @@
 #include "BenchSupport.h"
 #include "Benchmark.h"
 
+#include "../tests/SceneSupport.h"
+#include "../tests/ViewProjection.h"
+
 #include "app/Window.h"
 #include "data/TableLoader.h"
-#include "planes/PlaneGeometry.h"
 #include "planes/planeBar.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
@@ -92,6 +94,22 @@ std::unique_ptr<Window> openWindow()
     return window;
 }
 
+// A window that has loaded a table of `rows` rows of the sample's shape; null without an
+// OpenGL view or when the file cannot be written.
+std::unique_ptr<Window> windowWithRows(int rows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.txt"));
+    if (!BenchSupport::writeSampleShape(path, rows))
+        return nullptr;
+    std::unique_ptr<Window> window = openWindow();
+    if (!window)
+        return nullptr;
+    window->loadFile(path);
+    BenchSupport::waitForLoad(*window);
+    return window;
+}
+
 void place(QLineEdit* x, QLineEdit* y, QLineEdit* z, QLineEdit* rx, QLineEdit* ry, int px, int py,
            int pz)
 {
@@ -123,19 +141,6 @@ void addMap(Window& w)
     w.addLandPlane();
 }
 
-// Where plane units (u, v) of a plane are in the view, in logical pixels.
-QPointF onScreen(GLWidget* view, const planeBase* plane, float u, float v)
-{
-    view->makeCurrent();
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const Point3 world =
-        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
-    const double x = (m[0] * world.x / -world.z + 1.0) * 0.5 * view->viewWidth;
-    const double y = (1.0 - m[5] * world.y / -world.z) * 0.5 * view->viewHeight;
-    return {x, y};
-}
-
 void sendMouse(GLWidget* view, QEvent::Type type, QPointF at, Qt::MouseButton button,
                Qt::MouseButtons held, Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
@@ -161,19 +166,13 @@ double median(std::vector<double> values)
 // Frames drawn in two seconds after a map, a bar chart and a pie of the sample's shape settled.
 void idleFrames()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.txt"));
-    if (!BenchSupport::writeSampleShape(path, 50))
-        return;
-    std::unique_ptr<Window> window = openWindow();
+    std::unique_ptr<Window> window = windowWithRows(50);
     if (!window) {
         std::printf("no OpenGL view\n");
         return;
     }
     GLWidget* view = window->glWidget;
     SwapCounter counter(view);
-    window->loadFile(path);
-    BenchSupport::waitForLoad(*window);
     addMap(*window);
     addBarAndPie(*window);
     settle(counter, 1000, 20000);
@@ -196,17 +195,11 @@ struct Timings
 Timings interact(int rows, int clicks, int dragSteps)
 {
     Timings result;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.txt"));
-    if (!BenchSupport::writeSampleShape(path, rows))
-        return result;
-    std::unique_ptr<Window> window = openWindow();
+    std::unique_ptr<Window> window = windowWithRows(rows);
     if (!window)
         return result;
     GLWidget* view = window->glWidget;
     SwapCounter counter(view);
-    window->loadFile(path);
-    BenchSupport::waitForLoad(*window);
     addBarAndPie(*window);
     waitForFrame(counter);
     settle(counter, 300, 30000);
@@ -220,7 +213,7 @@ Timings interact(int rows, int clicks, int dragSteps)
     for (int i = 0; i < clicks; ++i) {
         // the middle of a bar left of the centre, then one right of it: each click changes it
         const float u = i % 2 == 0 ? 0.3f : 0.7f;
-        const QPointF at = onScreen(view, bars, u, 0.13f);
+        const QPointF at = ViewProjection::onScreen(view, bars, u, 0.13f);
         const int before = bars->highlighted;
         QElapsedTimer clock;
         clock.start();
@@ -245,7 +238,7 @@ Timings interact(int rows, int clicks, int dragSteps)
     sendControl(view, true);
     waitForFrame(counter);
     settle(counter, 200, 30000);
-    QPointF at = onScreen(view, bars, 0.5f, 0.5f);
+    QPointF at = ViewProjection::onScreen(view, bars, 0.5f, 0.5f);
     sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
               Qt::ControlModifier);
     std::vector<double> frameTimes;
@@ -324,17 +317,11 @@ struct HandleTimings
 HandleTimings handleFrames(int rows, bool keep, int moves)
 {
     HandleTimings result;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.txt"));
-    if (!BenchSupport::writeSampleShape(path, rows))
-        return result;
-    std::unique_ptr<Window> window = openWindow();
+    std::unique_ptr<Window> window = windowWithRows(rows);
     if (!window)
         return result;
     GLWidget* view = window->glWidget;
     SwapCounter counter(view);
-    window->loadFile(path);
-    BenchSupport::waitForLoad(*window);
     addBarAndPie(*window);
     waitForFrame(counter);
     settle(counter, 300, 60000);
@@ -351,7 +338,7 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
         settle(counter, 200, 60000);
     }
 
-    const QPointF on = onScreen(view, scene->barPlanes.front(), 0.5f, 0.5f);
+    const QPointF on = ViewProjection::onScreen(view, scene->barPlanes.front(), 0.5f, 0.5f);
     const QPointF off(4.0, 4.0);
     const std::uint64_t reusedBefore = scene->linkPicture.reuses;
     std::vector<double> times;
@@ -456,9 +443,7 @@ void planeMemory()
     // the planes go before a frame could draw a million bars
     window->loadFile(QStringLiteral("/nonexistent"));
     view->makeCurrent();
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-        while (view->scene->plane(kind, 0))
-            view->scene->removePlane(kind, 0);
+    SceneSupport::removeEveryPlane(view->scene);
     Benchmark::reportRatio("plane_memory", static_cast<double>(planes - loaded) /
                                                static_cast<double>(std::max(1L, loaded - empty)));
 }

@@ -4,6 +4,7 @@
 #include "GlBench.h"
 
 #include "../tests/FixedAnchors.h"
+#include "../tests/SceneSupport.h"
 #include "../tests/unit/LiteralLinks.h"
 
 #include "data/DataTable.h"
@@ -73,13 +74,7 @@ public:
                           3, -28, -10, -30);
     }
 
-    ~LinkScene()
-    {
-        for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
-            while (scene->plane(kind, 0))
-                scene->removePlane(kind, 0);
-        }
-    }
+    ~LinkScene() { SceneSupport::removeEveryPlane(scene); }
 
     // Every curve of the frame in one array, as drawLinks makes them.
     int allCurves(std::vector<Point3>& points) const

@@ -7,6 +7,8 @@
 #include "Benchmark.h"
 #include "GlBench.h"
 
+#include "../tests/TargaFiles.h"
+
 #include "data/DataTable.h"
 #include "planes/planeMap.h"
 #include "view/GLWidget.h"
@@ -32,34 +34,6 @@ double heapMiB()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-QByteArray header(int type, int width, int height)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = char(type);
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 32;
-    return bytes;
-}
-
-// An uncompressed 32-bit picture of one opaque grey.
-QByteArray plainPicture(int width, int height)
-{
-    return header(2, width, height) + QByteArray(width * height * 4, char(200));
-}
-
-// A run-length picture of runs of 128 identical pixels: 5 bytes per 128 pixels.
-QByteArray runLengthPicture(int width, int height)
-{
-    QByteArray bytes = header(10, width, height);
-    const QByteArray run("\xFF\x10\x20\x30\xFF", 5);
-    for (long i = 0; i < long(width) * height / 128; ++i)
-        bytes.append(run);
-    return bytes;
 }
 
 bool write(const QString& path, const QByteArray& bytes)
@@ -93,10 +67,11 @@ void mapPictures()
         return;
     }
     const QString map = folder.filePath(QStringLiteral("map/"));
-    bool written = write(map + QStringLiteral("usa.tga"), plainPicture(1024, 768)) &&
-                   write(map + QStringLiteral("bomb.tga"), runLengthPicture(4096, 4096));
+    bool written = write(map + QStringLiteral("usa.tga"), TargaFiles::plain(1024, 768)) &&
+                   write(map + QStringLiteral("bomb.tga"), TargaFiles::runs(4096, 4096));
     for (int i = 0; i < 50; ++i)
-        written = written && write(map + QStringLiteral("R%1.tga").arg(i), plainPicture(64, 64));
+        written =
+            written && write(map + QStringLiteral("R%1.tga").arg(i), TargaFiles::plain(64, 64));
     if (!written) {
         std::printf("cannot write the pictures\n");
         return;

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "ResidentMemory.h"
+
 #include "data/DataTable.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -94,14 +96,7 @@ DataTable floatTable(const std::vector<std::vector<float>>& values)
 
 long residentKilobytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
+    return ResidentMemory::kiB();
 }
 
 GLWidget* makeView(int width, int height)

@@ -3,6 +3,7 @@
 // curve; any change the links depend on draws them again.
 #include "common/OpenGL.h"
 
+#include "SceneSupport.h"
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
@@ -44,7 +45,6 @@ private:
     QImage frameAfter(const std::function<void()>& action, bool* reused);
     // The same scene drawn with every link.
     QImage fullFrame();
-    QImage currentPicture();
     void hover(const planeBase* plane, float u, float v);
     // Resizes the view's window and waits until the view has its new size: the window system
     // answers a resize in its own time.
@@ -120,24 +120,11 @@ void LinkPictureTest::buildScene()
     view->makeCurrent();
     PlaneScene* scene = view->scene;
     scene->navigateEnd();
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-        while (scene->plane(kind, 0))
-            scene->removePlane(kind, 0);
+    SceneSupport::removeEveryPlane(scene);
     scene->addPlane(PlaneKind::Map, view->table, {0, 2, 3}, -3, 2, -9, 0, 20);
     scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 2, -7, 0, -10);
     addPie({4, 5}, 2, 3, -16);
     QVERIFY(TestSupport::settle(view));
-}
-
-QImage LinkPictureTest::currentPicture()
-{
-    view->makeCurrent();
-    const int width = view->viewPixelWidth();
-    const int height = view->viewPixelHeight();
-    QImage image(width, height, QImage::Format_RGBA8888);
-    glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    return image.mirrored();
 }
 
 QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* reused)
@@ -150,7 +137,7 @@ QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* re
         if (!picture.isNull() || view->frameCount == framesBefore)
             return;
         *reused = view->scene->linkPicture.reuses - reusesBefore == view->frameCount - framesBefore;
-        picture = currentPicture();
+        picture = SceneSupport::viewPicture(view);
     });
     view->makeCurrent();
     action();
@@ -281,9 +268,7 @@ void LinkPictureTest::change(const QString& what)
         // as the window does: a new table, every plane removed, then the same planes again, at
         // the same places, perhaps at the very same addresses
         QVERIFY(view->loadData(otherPath));
-        for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-            while (scene->plane(kind, 0))
-                scene->removePlane(kind, 0);
+        SceneSupport::removeEveryPlane(scene);
         scene->addPlane(PlaneKind::Map, view->table, {0, 2, 3}, -3, 2, -9, 0, 20);
         scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 2, -7, 0, -10);
         addPie({4, 5}, 2, 3, -16);

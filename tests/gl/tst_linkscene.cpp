@@ -1,6 +1,7 @@
 #include "common/OpenGL.h"
 
 #include "FixedAnchors.h"
+#include "SceneSupport.h"
 #include "TestSupport.h"
 #include "unit/LiteralLinks.h"
 
@@ -79,10 +80,7 @@ void LinkSceneTest::cleanupTestCase()
 void LinkSceneTest::cleanup()
 {
     view->makeCurrent();
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
-        while (scene->plane(kind, 0))
-            scene->removePlane(kind, 0);
-    }
+    SceneSupport::removeEveryPlane(scene);
 }
 
 planeBase* LinkSceneTest::add(int kind, std::vector<Point3> anchors, int x, int rotX, int rotY)

@@ -2,6 +2,7 @@
 // spell, and every picture equals the one the view draws when it draws every frame.
 #include "common/OpenGL.h"
 
+#include "SceneSupport.h"
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
@@ -32,7 +33,6 @@ private:
     // The picture of the frame drawn `frames` swaps from now, or of the first frame after which
     // `until` holds; read from the view's framebuffer as soon as that frame is shown.
     QImage frameWhere(const std::function<bool()>& until);
-    QImage currentPicture();
     QPointF onScreen(const planeBase* plane, float u, float v);
 
     GLWidget* view = nullptr;
@@ -61,23 +61,10 @@ void OnDemandTest::buildScene()
     QVERIFY(TestSupport::settle(view));
     view->makeCurrent();
     PlaneScene* scene = view->scene;
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-        while (scene->plane(kind, 0))
-            scene->removePlane(kind, 0);
+    SceneSupport::removeEveryPlane(scene);
     scene->addPlane(PlaneKind::Map, view->table, {0, 2, 3}, -3, 2, -9, 0, 20);
     scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 2, -7, 0, -10);
     QVERIFY(TestSupport::settle(view));
-}
-
-QImage OnDemandTest::currentPicture()
-{
-    view->makeCurrent();
-    const int width = view->viewPixelWidth();
-    const int height = view->viewPixelHeight();
-    QImage image(width, height, QImage::Format_RGBA8888);
-    glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    return image.mirrored();
 }
 
 QImage OnDemandTest::frameWhere(const std::function<bool()>& until)
@@ -85,7 +72,7 @@ QImage OnDemandTest::frameWhere(const std::function<bool()>& until)
     QImage picture;
     const auto connection = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
         if (picture.isNull() && until())
-            picture = currentPicture();
+            picture = SceneSupport::viewPicture(view);
     });
     if (!QTest::qWaitFor([&] { return !picture.isNull(); }, 20000))
         qWarning("no frame came");

@@ -1,5 +1,6 @@
 #include "common/OpenGL.h"
 
+#include "SceneSupport.h"
 #include "TestPlane.h"
 #include "TestSupport.h"
 
@@ -66,10 +67,7 @@ private:
     {
         view->makeCurrent();
         PlaneScene* s = view->scene;
-        for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
-            while (s->plane(kind, 0))
-                s->removePlane(kind, 0);
-        }
+        SceneSupport::removeEveryPlane(s);
         s->pendingRemovals.clear();
         s->sceneState = DisplayMode::Spatial;
         s->targetMode = 0;

@@ -1,5 +1,6 @@
 // How a map plane's region pictures are read: each file once, shared by every row naming it, and
 // all of them together within a budget of pixels that a hostile picture cannot pass.
+#include "TargaFiles.h"
 #include "TestSupport.h"
 
 #include "planes/RegionPictures.h"
@@ -13,32 +14,8 @@
 
 namespace {
 
-QByteArray header(int type, int width, int height)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = char(type);
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 32;
-    return bytes;
-}
-
-// An uncompressed 32-bit picture of one opaque colour.
-QByteArray plain(int width, int height)
-{
-    return header(2, width, height) + QByteArray(width * height * 4, char(0xFF));
-}
-
-// A run-length picture of runs of 128 pixels: 5 bytes of file per 512 bytes of pixels.
-QByteArray runs(int width, int height)
-{
-    QByteArray bytes = header(10, width, height);
-    for (long i = 0; i < long(width) * height / 128; ++i)
-        bytes.append("\xFF\x01\x02\x03\xFF", 5);
-    return bytes;
-}
+using TargaFiles::plain;
+using TargaFiles::runs;
 
 // "a b a" as a list of names.
 QStringList names(const char* spaced)
