@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +71,13 @@ void ScreenshotTest::run_data()
     QTest::newRow("picture into a missing folder")
         << mapView() << QStringLiteral("no/such/folder/map.png") << 1
         << QStringLiteral("cannot save the picture") << -1;
+    // A target named pipe-* is made a named pipe first: nothing reads it, so writing into it
+    // would wait for ever.
+    QTest::newRow("picture onto a named pipe")
+        << mapView() << QStringLiteral("pipe-map.png") << 1
+        << QStringLiteral("is a named pipe, not a plain file") << -1;
+    QTest::newRow("picture onto a folder") << mapView() << QStringLiteral("folder-map.png") << 1
+                                           << QStringLiteral("is a folder, not a plain file") << -1;
 }
 
 void ScreenshotTest::run()
@@ -92,6 +100,11 @@ void ScreenshotTest::run()
         file.write(view);
     }
     const QString picture = dir.filePath(out);
+    if (out.startsWith(QLatin1String("pipe-")))
+        QCOMPARE(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    if (out.startsWith(QLatin1String("folder-")))
+        QVERIFY(QDir(dir.path()).mkdir(out));
+    const bool existed = QFileInfo::exists(picture);
 
     QProcess program;
     // Under the sanitizers the window code is checked for leaks in the other tests' own
@@ -104,14 +117,15 @@ void ScreenshotTest::run()
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(PLEXIMA_PROGRAM),
                   {input, QStringLiteral("--screenshot"), picture});
-    QVERIFY(program.waitForFinished(120000));
+    QVERIFY2(program.waitForFinished(120000), "the program did not end");
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
 
     if (exitCode != 0) {
         QVERIFY2(errors.contains(errorHas), qPrintable(errors));
-        QVERIFY(!QFileInfo::exists(picture));
+        QCOMPARE(QFileInfo::exists(picture), existed);
+        QVERIFY(existed || !QFileInfo(picture).isFile());
         return;
     }
     const QImage image(picture);
