@@ -61,13 +61,26 @@ std::vector<QColor> calmPalette(int count)
     return palette;
 }
 
-// A rough perceptual distance ("redmean" weighted RGB).
-double colourDistance(const QColor& a, const QColor& b)
+struct Rgb
 {
-    const double r = (a.red() + b.red()) / 2.0;
-    const double dr = a.red() - b.red();
-    const double dg = a.green() - b.green();
-    const double db = a.blue() - b.blue();
+    int red;
+    int green;
+    int blue;
+};
+
+Rgb rgbOf(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return {rgb.red(), rgb.green(), rgb.blue()};
+}
+
+// A rough perceptual distance ("redmean" weighted RGB).
+double colourDistance(const Rgb& a, const Rgb& b)
+{
+    const double r = (a.red + b.red) / 2.0;
+    const double dr = a.red - b.red;
+    const double dg = a.green - b.green;
+    const double db = a.blue - b.blue;
     return std::sqrt((2.0 + r / 256.0) * dr * dr + 4.0 * dg * dg +
                      (2.0 + (255.0 - r) / 256.0) * db * db);
 }
@@ -330,6 +343,11 @@ void MapSetLayout::assignColours()
 
     constexpr size_t candidates = 256;
     const std::vector<QColor> palette = calmPalette(int(count));
+    std::vector<Rgb> paletteRgb;
+    paletteRgb.reserve(count);
+    for (const QColor& colour : palette)
+        paletteRgb.push_back(rgbOf(colour));
+    std::vector<Rgb> fills(count);
     // the next free palette colour at or after c (count for none)
     std::vector<size_t> nextFree(count + 1);
     for (size_t c = 0; c <= count; ++c)
@@ -351,7 +369,7 @@ void MapSetLayout::assignColours()
             for (size_t k = first[region]; k < first[region + 1]; ++k) {
                 const auto n = size_t(pairs[k] & 0xffffffffu);
                 if (painted[n])
-                    nearest = std::min(nearest, colourDistance(palette[c], regions[n].fill));
+                    nearest = std::min(nearest, colourDistance(paletteRgb[c], fills[n]));
             }
             if (nearest > choiceDistance) {
                 choiceDistance = nearest;
@@ -363,5 +381,6 @@ void MapSetLayout::assignColours()
         nextFree[choice] = choice + 1;
         painted[region] = true;
         regions[region].fill = palette[choice];
+        fills[region] = paletteRgb[choice];
     }
 }
