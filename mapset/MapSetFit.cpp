@@ -179,6 +179,8 @@ void MapSetFit::placeInsets(const std::vector<RegionShape>& shapes, const std::v
         const double most = maxInsetShare * (width - 2.0 * margin);
         const double mostHeight = maxInsetShare * (height - 2.0 * margin);
         double s = std::min(bulkScale, scaleFor(b, most, mostHeight));
+        if (!std::isfinite(b.width() * s) || !std::isfinite(b.height() * s))
+            continue; // outlines beyond a double's range: left where the bulk's fit puts them
         const QPointF lies = bulkFit.map(b.center());
         const double nearX = std::clamp(lies.x(), 0.0, double(width));
         const double nearY = std::clamp(lies.y(), 0.0, double(height));

@@ -216,8 +216,9 @@ void MapSetLayout::giveTinyRegionsAPixel(const std::vector<RegionShape>& shapes,
         QPointF centre = visualCentre(shapes[i], fits[i]);
         if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
             centre = QPointF(width / 2.0, height / 2.0);
-        const int cx = std::clamp(int(std::floor(centre.x())), 0, width - 1);
-        const int cy = std::clamp(int(std::floor(centre.y())), 0, height - 1);
+        // clamped while a double: a centre far outside the picture fits no int
+        const int cx = int(std::clamp(std::floor(centre.x()), 0.0, width - 1.0));
+        const int cy = int(std::clamp(std::floor(centre.y()), 0.0, height - 1.0));
         const int reach = std::max(width, height);
         // the radius of the nearest free pixel: rows outwards until no nearer one can be found
         int radius = reach;
@@ -268,6 +269,8 @@ bool MapSetLayout::placeAnchor(Region& region, int index, const std::vector<Regi
 
     const auto own = [&](int x, int y) { return ownerAt(x, y) == index; };
     double bestScore = INFINITY;
+    pole =
+        QPointF(std::clamp(pole.x(), -8.0, width + 8.0), std::clamp(pole.y(), -8.0, height + 8.0));
     const int cx = int(std::lround(pole.x()));
     const int cy = int(std::lround(pole.y()));
     for (int y = cy - 6; y <= cy + 6; ++y) {
