@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <cpl_conv.h>
 #include <gdal_priv.h>
 #include <memory>
 #include <ogrsf_frmts.h>
@@ -671,6 +673,47 @@ private slots:
         const QString text = QString::fromUtf8(report.readAll());
         QVERIFY(text.contains(QStringLiteral("Regions left out:\n  region 1 \"Nowhere\"")));
         QVERIFY(text.contains(QStringLiteral("done: 24 regions")));
+    }
+
+    // GDAL's own advice reaches the user; a region outside longitude and latitude bounds is left
+    // out before the projection is chosen, so it does not decide it.
+    void gdalAdviceAndInvalidRegions()
+    {
+        QTemporaryDir work;
+        QByteArray big = R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"name": "Big"}, "geometry": {"type": "Polygon", "coordinates": [[)";
+        for (int i = 0; i < 60000; ++i)
+            big += QStringLiteral("[%1,%2],")
+                       .arg(5.0 * std::cos(i * 2.0 * M_PI / 60000.0), 0, 'f', 9)
+                       .arg(5.0 * std::sin(i * 2.0 * M_PI / 60000.0), 0, 'f', 9)
+                       .toUtf8();
+        big += "[5,0]]]}}]}";
+        const QString bigInput = writeFile(work.filePath(QStringLiteral("big.geojson")), big);
+        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", "1");
+        Run run = runTool({bigInput, QStringLiteral("--name-field"), QStringLiteral("name"),
+                           QStringLiteral("--out"), work.filePath(QStringLiteral("big"))});
+        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", nullptr);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("OGR_GEOJSON_MAX_OBJ_SIZE")), qPrintable(run.err));
+
+        QByteArray layer = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "Beyond"},
+ "geometry": {"type": "Polygon", "coordinates": [[[100,80],[104,80],[104,120],[100,120],[100,80]]]}})";
+        for (int i = 0; i < 24; ++i)
+            layer += QStringLiteral(R"(,
+{"type": "Feature", "properties": {"name": "R%1"},
+ "geometry": {"type": "Polygon", "coordinates": [[[%1,0],[%2,0],[%2,1],[%1,1],[%1,0]]]}})")
+                         .arg(i)
+                         .arg(i + 1)
+                         .toUtf8();
+        layer += "]}";
+        const QString input = writeFile(work.filePath(QStringLiteral("row.geojson")), layer);
+        run = runTool({input, QStringLiteral("--name-field"), QStringLiteral("name"),
+                       QStringLiteral("--out"), work.filePath(QStringLiteral("row"))});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("+lon_0=12 ")), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("left out 1 region: region 1 \"Beyond\" has "
+                                                "coordinates that are not longitude/latitude")));
     }
 
     void help()
