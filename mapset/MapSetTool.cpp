@@ -378,12 +378,9 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     // with --force, the user's files stay; one where the map set would write is never replaced
     QStringList clash;
-    for (const QString& file : files)
-        if (foreign.contains(file) || (file == reportName && foreign.contains(reportName)))
+    for (const QString& file : files + QStringList{reportName})
+        if (foreign.contains(file))
             clash << file;
-    if (foreign.contains(reportName))
-        clash << reportName;
-    clash.removeDuplicates();
     if (!clash.isEmpty())
         return fail(QStringLiteral("%1 holds files of its own where the map set goes: %2; move "
                                    "them away first")
