@@ -2,6 +2,7 @@
 #include "Benchmark.h"
 
 #include "data/DataTable.h"
+#include "data/TableLoader.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -212,6 +214,20 @@ void benchLoadCsv()
     }
     std::printf("data file %8.3f s  %5.1f bytes per cell\n", nativeSeconds, nativeBytes);
     std::printf("CSV file  %8.3f s  %5.1f bytes per cell\n", csvSeconds, csvBytes);
+
+    // A CSV load stopped halfway, as a new load or closing the window stops it: how long the
+    // stop waits for the reader.
+    double longestStop = 0.0;
+    for (int run = 0; run < 3; ++run) {
+        TableLoader loader;
+        loader.start(csv);
+        std::this_thread::sleep_for(std::chrono::duration<double>(csvSeconds / 2.0));
+        const auto start = std::chrono::steady_clock::now();
+        loader.cancel();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        longestStop = std::max(longestStop, took.count());
+    }
+    std::printf("CSV load stopped halfway in at most %.1f ms\n", longestStop * 1000.0);
     Benchmark::reportRatio("load_csv_memory", csvBytes / std::max(nativeBytes, 0.1));
     Benchmark::reportRatio("load_csv", csvSeconds / nativeSeconds);
 }

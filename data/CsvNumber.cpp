@@ -43,6 +43,9 @@ bool isWord(const char* begin, const char* end, const char* word)
 
 bool isMissingWord(const char* begin, const char* end)
 {
+    // every word is "-" or starts with n, and is short
+    if (end - begin > 4 || (*begin != '-' && (*begin | 0x20) != 'n'))
+        return false;
     return isWord(begin, end, "-") || isWord(begin, end, "na") || isWord(begin, end, "n/a") ||
            isWord(begin, end, "nan") || isWord(begin, end, "null");
 }
@@ -119,14 +122,31 @@ CsvNumber::Shape CsvNumber::shape(const char* begin, const char* end)
         shape.missing = true;
         return shape;
     }
-    // the common field: a few digits
-    if (end - begin <= 9) {
+    // the common fields: digits, with a sign and decimals
+    {
         const char* p = begin;
+        if (*p == '-')
+            ++p;
+        const char* whole = p;
         while (p != end && isDigit(*p))
             ++p;
-        if (p == end) {
+        const auto wholeDigits = p - whole;
+        if (wholeDigits > 0 && p == end) {
             shape.families = Point | Comma;
             return shape;
+        }
+        if (wholeDigits > 0 && *p == '.') {
+            const char* decimals = ++p;
+            while (p != end && isDigit(*p))
+                ++p;
+            if (p == end) {
+                // "12.345" may also be 12345 with a point between thousands
+                shape.hasPoint = true;
+                shape.families = Point;
+                if (p - decimals == 3 && wholeDigits <= 3 && *whole != '0')
+                    shape.families |= Comma;
+                return shape;
+            }
         }
     }
     shape.percent = takePercent(begin, end);

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,22 @@ TextEncoding::Kind guessUtf16(const QByteArray& bytes)
     if (zeroEven * 10 >= pairs * 4 && zeroOdd * 20 < pairs)
         return TextEncoding::Utf16BigEndian;
     return TextEncoding::Utf8;
+}
+
+// Whether no byte has its high bit set: ASCII, so UTF-8; looked at eight bytes at a time.
+bool isAscii(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    std::uint64_t high = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p != end; ++p)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // Decodes in pieces, so that the whole text is never held as UTF-16 as well.
@@ -64,7 +82,7 @@ TextEncoding::Kind TextEncoding::detect(const QByteArray& bytes)
     const Kind wide = guessUtf16(bytes);
     if (wide != Utf8)
         return wide;
-    return QUtf8StringView(bytes).isValidUtf8() ? Utf8 : Windows1252;
+    return isAscii(bytes) || QUtf8StringView(bytes).isValidUtf8() ? Utf8 : Windows1252;
 }
 
 QByteArray TextEncoding::toUtf8(const QByteArray& bytes, Kind kind)
