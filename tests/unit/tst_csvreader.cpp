@@ -407,6 +407,69 @@ private slots:
         QCOMPARE(table.getCell(0, 0).text, QStringLiteral("yes"));
     }
 
+    // R's exports as write.csv and write.csv2 make them (excerpts): quoted names and header, row
+    // names in a first column without a name, NA for missing values, decimal commas in
+    // write.csv2. Each gives a table a chart can be made of.
+    void rExports_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("USArrests")
+            << QByteArray("\"\",\"Murder\",\"Assault\",\"UrbanPop\",\"Rape\"\n"
+                          "\"Alabama\",13.2,236,58,21.2\n"
+                          "\"Alaska\",10,263,48,44.5\n")
+            << QList<int>{1, 2, 2, 2, 2} << QStringLiteral("Alabama|13.2|236|58|21.2") << QString();
+        QTest::newRow("airquality")
+            << QByteArray("\"\",\"Ozone\",\"Solar.R\",\"Wind\",\"Temp\",\"Month\",\"Day\"\n"
+                          "\"1\",41,190,7.4,67,5,1\n\"5\",NA,NA,14.3,56,5,5\n")
+            << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("1|41|190|7.4|67|5|1")
+            << QStringLiteral("2 missing values");
+        QTest::newRow("iris") << QByteArray(
+                                     "\"\",\"Sepal.Length\",\"Sepal.Width\",\"Petal.Length\","
+                                     "\"Petal.Width\",\"Species\"\n"
+                                     "\"1\",5.1,3.5,1.4,0.2,\"setosa\"\n"
+                                     "\"51\",7,3.2,4.7,1.4,\"versicolor\"\n")
+                              << QList<int>{2, 2, 2, 2, 2, 1}
+                              << QStringLiteral("1|5.1|3.5|1.4|0.2|setosa") << QString();
+        QTest::newRow("mtcars")
+            << QByteArray(
+                   "\"\",\"mpg\",\"cyl\",\"disp\",\"hp\",\"drat\",\"wt\",\"qsec\",\"vs\",\"am\","
+                   "\"gear\",\"carb\"\n"
+                   "\"Mazda RX4\",21,6,160,110,3.9,2.62,16.46,0,1,4,4\n"
+                   "\"Datsun 710\",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1\n")
+            << QList<int>{1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}
+            << QStringLiteral("Mazda RX4|21|6|160|110|3.9|2.62|16.46|0|1|4|4") << QString();
+        QTest::newRow("iris, write.csv2")
+            << QByteArray("\"\";\"Sepal.Length\";\"Sepal.Width\";\"Petal.Length\";\"Petal.Width\";"
+                          "\"Species\"\n"
+                          "\"1\";5,1;3,5;1,4;0,2;\"setosa\"\n\"2\";4,9;3;1,4;0,2;\"setosa\"\n")
+            << QList<int>{2, 2, 2, 2, 2, 1} << QStringLiteral("1|5.1|3.5|1.4|0.2|setosa")
+            << QStringLiteral("decimal commas in \"Sepal.Length\", \"Sepal.Width\", "
+                              "\"Petal.Length\" and 1 more");
+    }
+
+    void rExports()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("export.csv"));
+        QVERIFY(writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QCOMPARE(table.getColumnNames().front(), QString());
+        QCOMPARE(rowText(table, 0), firstRow);
+        QCOMPARE(table.lastMessage, message);
+    }
+
     // An empty file has no header: refused, and the table before it stays.
     void refusesEmptyFile()
     {
