@@ -222,7 +222,7 @@ bool Window::finishLoad(bool read, const QString& path)
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
     // what a CSV file's columns were taken for
-    if (glWidget->table->fromCsv)
+    if (glWidget->table->csv)
         status += QStringLiteral(": ") + CsvReader::typeSummary(types);
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())

@@ -565,6 +565,39 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     return true;
 }
 
+std::vector<QString> CsvReader::firstFields(const QByteArray& bytes, char separator)
+{
+    struct Keys
+    {
+        std::vector<QString> fields;
+        size_t field = 0;
+        bool header = true;
+    } keys;
+    const QByteArray text = TextEncoding::toUtf8(bytes, TextEncoding::detect(bytes));
+    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0)
+        throw std::bad_alloc();
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    csv_set_space_func(&parser, isPadding);
+    const auto onField = [](void* field, size_t length, void* data) {
+        auto* k = static_cast<Keys*>(data);
+        if (k->field++ == 0 && !k->header)
+            k->fields.push_back(
+                QString::fromUtf8(static_cast<const char*>(field), static_cast<qsizetype>(length)));
+    };
+    const auto onRecord = [](int, void* data) {
+        auto* k = static_cast<Keys*>(data);
+        k->header = k->header && k->field == 0;
+        k->field = 0;
+    };
+    csv_parse(&parser, text.constData() + start, static_cast<size_t>(text.size() - start), onField,
+              onRecord, &keys);
+    csv_fini(&parser, onField, onRecord, &keys);
+    csv_free(&parser);
+    return std::move(keys.fields);
+}
+
 QString CsvReader::typeSummary(const std::vector<int>& columnTypes)
 {
     int text = 0;

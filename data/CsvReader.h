@@ -55,6 +55,9 @@ public:
     QStringList messages;
     bool cancelled = false;
 
+    // The first field of every record after the header, as written, split with `separator`.
+    static std::vector<QString> firstFields(const QByteArray& bytes, char separator);
+
     // "50 rows, 8 columns: 1 text, 7 numbers"-style tail: how many columns were inferred as
     // text and how many as numbers.
     static QString typeSummary(const std::vector<int>& types);

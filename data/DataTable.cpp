@@ -368,7 +368,7 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
 
     // what may still need memory comes first: a failure leaves the table as it was
     QString folder = info.absolutePath();
-    QString joined = messages.join(QLatin1Char('\n'));
+    QString allMessages = messages.join(QLatin1Char('\n'));
     columnNames = std::move(names);
     columnTypes = std::move(types);
     columns = std::move(read);
@@ -376,9 +376,11 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
     rowCount = static_cast<int>(rowsRead);
     firstRowLine = 3;
     rowLines.clear();
-    fromCsv = false;
     mapSetFolder = std::move(folder);
-    lastMessage = std::move(joined);
+    joined = false;
+    joinRefusal.clear();
+    csv = false;
+    lastMessage = std::move(allMessages);
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
@@ -491,10 +493,7 @@ void DataTable::setColumns(std::vector<QString> names, std::vector<int> types,
 bool DataTable::loadCsv(const QString& path, QByteArray& bytes, const Progress& progress)
 {
     CsvReader reader;
-    const bool read = reader.read(bytes, progress);
-    // the file's bytes are not needed any more: the table and the join need the room
-    bytes = QByteArray();
-    if (!read) {
+    if (!reader.read(bytes, progress)) {
         if (reader.cancelled) {
             lastMessage = QStringLiteral("load cancelled");
             return false;
@@ -508,20 +507,35 @@ bool DataTable::loadCsv(const QString& path, QByteArray& bytes, const Progress& 
                       reader.rowCount);
     loaded.firstRowLine = reader.firstRowLine;
     loaded.rowLines = std::move(reader.rowLines);
-    loaded.fromCsv = true;
     loaded.mapSetFolder = QFileInfo(path).absolutePath();
     QStringList messages = reader.messages;
     const std::vector<QString>& names = loaded.columnNames;
     const bool anchored =
         names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
-    if (!anchored && MapSetJoin::join(loaded, path, mapSetChoice, &messages))
-        messages.prepend(QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+    const char separator = reader.separator;
+    // The first field of each record as written, for a key column read as numbers.
+    const auto keyTexts = [&bytes, separator] { return CsvReader::firstFields(bytes, separator); };
+    loaded.csv = true;
+    if (!anchored) {
+        const MapSetJoin::Outcome outcome =
+            MapSetJoin::join(loaded, path, mapSetChoice, &messages, keyTexts);
+        if (outcome.joined)
+            messages.prepend(
+                QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+        loaded.joinRefusal = outcome.refusal;
+    } else if (!mapSetChoice.isEmpty()) {
+        messages << QStringLiteral("warning - the map set %1 is not used: the file has x and y "
+                                   "columns of its own")
+                        .arg(mapSetChoice);
+    }
 
+    // the file's bytes are not needed any more
+    bytes = QByteArray();
     const QString choice = mapSetChoice;
-    QString joined = messages.join(QLatin1Char('\n'));
+    QString allMessages = messages.join(QLatin1Char('\n'));
     *this = std::move(loaded);
     mapSetChoice = choice;
-    lastMessage = std::move(joined);
+    lastMessage = std::move(allMessages);
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
