@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -95,12 +96,14 @@ void Window::createLoadTab()
 void Window::setInputfile()
 {
     const QString path =
-        chooseFile
-            ? chooseFile()
-            : QFileDialog::getOpenFileName(
-                  this, tr("Choose a file to open"), QStringLiteral("/."),
-                  tr("Data and view files (*.txt *.csv *.plexima);;Data files (*.txt *.csv);;"
-                     "Views (*.plexima)"));
+        chooseFile ? chooseFile()
+                   : QFileDialog::getOpenFileName(
+                         this, tr("Choose a file to open"),
+                         dataFile.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : QFileInfo(dataFile).absolutePath(),
+                         tr("Data and view files (*.txt *.csv *.tsv *.plexima);;"
+                            "Data files (*.txt *.csv *.tsv);;Views (*.plexima)"));
     if (path.isEmpty())
         return;
     openFile(path);
@@ -219,7 +222,7 @@ bool Window::finishLoad(bool read, const QString& path)
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
     // what a CSV file's columns were taken for
-    if (CsvReader::isCsvPath(path))
+    if (glWidget->table->csv)
         status += QStringLiteral(": ") + CsvReader::typeSummary(types);
     const QString warning = glWidget->lastLoadMessage().simplified();
     if (!warning.isEmpty())

@@ -1,34 +1,14 @@
 #include "data/CsvReader.h"
 
+#include "data/CsvNumber.h"
+
 #include <QFileInfo>
-#include <QLocale>
+#include <algorithm>
+#include <cstring>
 #include <csv.h>
-#include <optional>
+#include <limits>
 
 namespace {
-
-struct Collector
-{
-    std::vector<std::vector<QString>> records;
-    std::vector<QString> current;
-    size_t limit = SIZE_MAX;
-};
-
-void takeField(void* field, size_t length, void* data)
-{
-    auto* collector = static_cast<Collector*>(data);
-    collector->current.push_back(
-        length == 0 ? QString()
-                    : QString::fromUtf8(static_cast<const char*>(field), qsizetype(length)));
-}
-
-void takeRecord(int, void* data)
-{
-    auto* collector = static_cast<Collector*>(data);
-    if (collector->records.size() < collector->limit)
-        collector->records.push_back(std::move(collector->current));
-    collector->current.clear();
-}
 
 // Only the space pads a field; a tab may be the separator.
 int isPadding(unsigned char c)
@@ -36,32 +16,63 @@ int isPadding(unsigned char c)
     return c == CSV_SPACE;
 }
 
-// A cell as a number in the "C" locale: digits with a point, a sign and an exponent; no
-// thousands separators, so "1,5" is text and never 15.
-std::optional<double> number(QString text)
+// The first records of a text as lists of fields, split with `separator`.
+struct Sample
 {
-    static const QLocale c = [] {
-        QLocale locale = QLocale::c();
-        locale.setNumberOptions(QLocale::RejectGroupSeparator);
-        return locale;
-    }();
-    text = text.trimmed();
-    bool ok = false;
-    const double value = c.toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    std::vector<std::vector<QString>> records;
+    std::vector<QString> current;
+    size_t limit = 0;
+};
+
+void sampleField(void* field, size_t length, void* data)
+{
+    auto* sample = static_cast<Sample*>(data);
+    sample->current.push_back(
+        QString::fromUtf8(static_cast<const char*>(field), static_cast<qsizetype>(length)));
 }
 
-// The separator a file uses: of comma, semicolon and tab, the one that splits the header into
-// the most fields that the next records share.
-char detectSeparator(const QByteArray& bytes)
+void sampleRecord(int, void* data)
 {
-    const QByteArray head = bytes.left(64 * 1024);
-    char best = ',';
+    auto* sample = static_cast<Sample*>(data);
+    if (!sample->current.empty() && sample->records.size() < sample->limit)
+        sample->records.push_back(std::move(sample->current));
+    sample->current.clear();
+}
+
+std::vector<std::vector<QString>> sampleRecords(const QByteArray& head, char separator,
+                                                size_t limit)
+{
+    Sample sample;
+    sample.limit = limit;
+    csv_parser parser;
+    if (csv_init(&parser, CSV_REPALL_NL) != 0)
+        return {};
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    csv_set_space_func(&parser, isPadding);
+    csv_parse(&parser, head.constData(), static_cast<size_t>(head.size()), sampleField,
+              sampleRecord, &sample);
+    csv_fini(&parser, sampleField, sampleRecord, &sample);
+    csv_free(&parser);
+    return std::move(sample.records);
+}
+
+struct SeparatorGuess
+{
+    char separator = ',';
+    size_t width = 0;    // fields of the header
+    size_t agreeing = 0; // sampled records with as many fields
+    size_t sampled = 0;
+};
+
+// Of comma, semicolon and tab, the separator that splits the header into the most fields that the
+// next records share.
+SeparatorGuess guessSeparator(const QByteArray& text)
+{
+    const QByteArray head = text.left(64 * 1024);
+    SeparatorGuess best;
     size_t bestScore = 0;
     for (const char candidate : {',', ';', '\t'}) {
-        const auto sample = CsvReader::records(head, candidate, 20);
+        const auto sample = sampleRecords(head, candidate, 20);
         if (sample.empty() || sample.front().size() < 2)
             continue;
         const size_t width = sample.front().size();
@@ -71,118 +82,520 @@ char detectSeparator(const QByteArray& bytes)
         const size_t score = agreeing * 1000 + width;
         if (score > bestScore) {
             bestScore = score;
-            best = candidate;
+            best = {candidate, width, agreeing, sample.size()};
         }
     }
     return best;
 }
 
-int inferType(const QString& name, const std::vector<std::vector<QString>>& records, size_t column)
+size_t countLineFeeds(const char* begin, const char* end)
+{
+    size_t count = 0;
+    while ((begin = static_cast<const char*>(
+                std::memchr(begin, '\n', static_cast<size_t>(end - begin))))) {
+        ++count;
+        ++begin;
+    }
+    return count;
+}
+
+// Line ends inside a quoted field: LF, CRLF or a lone CR.
+long long lineBreaksIn(const char* s, size_t length)
 {
     bool any = false;
-    bool allNumbers = true;
-    bool allPercent = true;
-    for (size_t r = 1; r < records.size() && allNumbers; ++r) {
-        if (column >= records[r].size())
-            continue;
-        const QString cell = records[r][column].trimmed();
-        if (cell.isEmpty())
-            continue;
-        any = true;
-        const bool percent = cell.endsWith(QLatin1Char('%'));
-        allPercent = allPercent && percent;
-        allNumbers = number(percent ? cell.chopped(1) : cell).has_value();
+    for (size_t i = 0; i < length && !any; ++i)
+        any = s[i] == '\n' || s[i] == '\r';
+    if (!any)
+        return 0;
+    long long breaks = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (s[i] == '\n' || (s[i] == '\r' && (i + 1 == length || s[i + 1] != '\n')))
+            ++breaks;
     }
-    if (!any || !allNumbers)
-        return ColumnType::String;
-    if (allPercent || name.trimmed().endsWith(QLatin1Char('%')))
-        return ColumnType::Percent;
-    return ColumnType::Float;
+    return breaks;
+}
+
+// Column names for a note: the first three, quoted, and how many more.
+QString columnList(const std::vector<QString>& names, const std::vector<size_t>& columns)
+{
+    QStringList shown;
+    for (size_t i = 0; i < columns.size() && i < 3; ++i)
+        shown << QLatin1Char('"') + names[columns[i]] + QLatin1Char('"');
+    QString list = shown.join(QStringLiteral(", "));
+    if (columns.size() > 3)
+        list += QStringLiteral(" and %1 more").arg(columns.size() - 3);
+    return list;
+}
+
+constexpr std::uint8_t bothFamilies = CsvNumber::Point | CsvNumber::Comma;
+
+// What is known of one column while the file is walked.
+struct ColumnState
+{
+    std::uint8_t families = bothFamilies; // the families every number so far reads in
+    std::uint8_t family = 0;              // the one chosen at the end; 0 for text
+    bool text = false;                    // a field that reads as no number in those families
+    bool storing = true;                  // its cells are kept as the first walk reads them
+    bool reread = false;                  // its cells are read in a second walk
+    bool ambiguous = false; // a number with a mark, kept as the provisional family reads it
+    bool allPercent = true;
+    bool anyComma = false;
+    bool anyPoint = false;
+    long long numbers = 0;
+    long long missing = 0;
+    size_t bytes = 0; // of all its fields
+    QString example;  // the first number with a comma that reads in both families
+};
+
+// One walk through the records of the text, the first or the second.
+class Walk
+{
+public:
+    Walk(CsvReader& into, std::vector<ColumnState>& known, bool secondWalk, size_t rowsExpected)
+        : reader(into), states(known), second(secondWalk), expectedRows(rowsExpected),
+          provisional(into.separator == ';' ? CsvNumber::Comma : CsvNumber::Point)
+    {
+    }
+
+    // False when progress stopped it.
+    bool run(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
+             int toPercent);
+
+    long long firstLongLine = 0;
+    long long firstShortLine = 0;
+
+private:
+    static void onField(void* field, size_t length, void* data)
+    {
+        static_cast<Walk*>(data)->field(static_cast<const char*>(field), length);
+    }
+    static void onRecord(int end, void* data) { static_cast<Walk*>(data)->record(end); }
+
+    void field(const char* s, size_t length);
+    void record(int end);
+    void scan(size_t column, const char* s, size_t length);
+    void fill(size_t column, const char* s, size_t length);
+    void keepLine();
+
+    static void appendText(DataTable::Column& column, const char* s, size_t length)
+    {
+        column.text.append(s, length);
+        column.ends.push_back(column.text.size());
+    }
+
+    CsvReader& reader;
+    std::vector<ColumnState>& states;
+    const bool second;
+    const size_t expectedRows;
+    const CsvNumber::Family provisional;
+    bool header = true;
+    size_t width = 0;
+    size_t fieldIndex = 0;
+    size_t rows = 0;
+    long long lineBreaks = 0;
+    long long recordLine = 1;
+    int lastEnd = 0;
+};
+
+bool Walk::run(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
+               int toPercent)
+{
+    if (second)
+        width = reader.names.size();
+    csv_parser parser;
+    if (csv_init(&parser, CSV_REPALL_NL) != 0)
+        throw std::bad_alloc();
+    csv_set_delim(&parser, static_cast<unsigned char>(reader.separator));
+    csv_set_space_func(&parser, isPadding);
+    // Blocks small enough that a stop is heard within a few milliseconds.
+    constexpr size_t block = 256 * 1024;
+    bool stopped = false;
+    for (size_t offset = 0; offset < size; offset += block) {
+        if (progress) {
+            const double done = static_cast<double>(offset) / static_cast<double>(size);
+            if (!progress(fromPercent + static_cast<int>(done * (toPercent - fromPercent)))) {
+                stopped = true;
+                break;
+            }
+        }
+        const size_t length = std::min(block, size - offset);
+        if (csv_parse(&parser, data + offset, length, onField, onRecord, this) != length) {
+            // the parser could not grow its field buffer
+            csv_free(&parser);
+            throw std::bad_alloc();
+        }
+    }
+    if (!stopped)
+        csv_fini(&parser, onField, onRecord, this);
+    csv_free(&parser);
+    if (!second)
+        reader.rowCount = static_cast<int>(rows);
+    return !stopped;
+}
+
+void Walk::field(const char* s, size_t length)
+{
+    if (fieldIndex == 0)
+        recordLine = lineBreaks + 1;
+    lastEnd = 0;
+    if (!second)
+        lineBreaks += lineBreaksIn(s, length);
+    if (header) {
+        if (!second)
+            reader.names.push_back(QString::fromUtf8(s, static_cast<qsizetype>(length)));
+    } else if (fieldIndex < width) {
+        if (second)
+            fill(fieldIndex, s, length);
+        else
+            scan(fieldIndex, s, length);
+    }
+    ++fieldIndex;
+}
+
+void Walk::record(int end)
+{
+    // A record ends at a CR, at a LF, or at the end of the text; the LF of a CRLF and every
+    // blank line come as ends without fields.
+    if (end == '\r' || (end == '\n' && lastEnd != '\r'))
+        ++lineBreaks;
+    lastEnd = end;
+    if (fieldIndex == 0)
+        return;
+    if (header) {
+        header = false;
+        fieldIndex = 0;
+        if (second)
+            return;
+        width = reader.names.size();
+        states.resize(width);
+        reader.columns.resize(width);
+        for (DataTable::Column& column : reader.columns)
+            column.values.reserve(expectedRows);
+        return;
+    }
+    if (!second) {
+        if (fieldIndex > width && firstLongLine == 0)
+            firstLongLine = recordLine;
+        if (fieldIndex < width && firstShortLine == 0)
+            firstShortLine = recordLine;
+        keepLine();
+    }
+    // a short record's missing fields are empty
+    for (size_t column = fieldIndex; column < width; ++column) {
+        if (second)
+            fill(column, "", 0);
+        else
+            scan(column, "", 0);
+    }
+    fieldIndex = 0;
+    ++rows;
+    // once a few rows show how long the texts are, their buffers grow once, not by doubling
+    if (!second && rows == 4096 && expectedRows > rows) {
+        for (DataTable::Column& column : reader.columns)
+            column.text.reserve(column.text.size() / rows * expectedRows * 9 / 8);
+    }
+}
+
+void Walk::keepLine()
+{
+    const auto line = static_cast<std::uint32_t>(std::min<long long>(recordLine, UINT32_MAX));
+    std::vector<std::uint32_t>& lines = reader.rowLines;
+    if (rows == 0) {
+        reader.firstRowLine = static_cast<int>(line);
+        return;
+    }
+    if (lines.empty() && line == static_cast<std::uint32_t>(reader.firstRowLine) + rows)
+        return;
+    if (lines.empty()) {
+        lines.reserve(expectedRows);
+        for (size_t row = 0; row < rows; ++row)
+            lines.push_back(static_cast<std::uint32_t>(reader.firstRowLine + row));
+    }
+    lines.push_back(line);
+}
+
+void Walk::scan(size_t column, const char* s, size_t length)
+{
+    ColumnState& state = states[column];
+    DataTable::Column& kept = reader.columns[column];
+    state.bytes += length;
+    if (state.text) {
+        if (state.storing)
+            appendText(kept, s, length);
+        return;
+    }
+    // the most common number: a few digits, the same in every family
+    if (length > 0 && length <= 9) {
+        std::uint32_t digits = 0;
+        size_t i = 0;
+        for (; i < length && s[i] >= '0' && s[i] <= '9'; ++i)
+            digits = digits * 10 + static_cast<std::uint32_t>(s[i] - '0');
+        if (i == length) {
+            ++state.numbers;
+            state.allPercent = false;
+            if (state.storing)
+                kept.values.push_back(static_cast<float>(digits));
+            return;
+        }
+    }
+    const CsvNumber::Shape shape = CsvNumber::shape(s, s + length);
+    if (shape.missing) {
+        ++state.missing;
+        if (state.storing)
+            kept.values.push_back(std::numeric_limits<float>::quiet_NaN());
+        return;
+    }
+    const std::uint8_t fits = state.families & shape.families;
+    if (fits == 0) {
+        // Text from here on: kept as read when it is the first row, read again otherwise.
+        state.text = true;
+        state.storing = rows == 0;
+        state.reread = !state.storing;
+        std::vector<float>().swap(kept.values);
+        if (state.storing) {
+            kept.ends.reserve(expectedRows);
+            appendText(kept, s, length);
+        }
+        return;
+    }
+    ++state.numbers;
+    state.allPercent = state.allPercent && shape.percent;
+    state.anyComma = state.anyComma || shape.hasComma;
+    state.anyPoint = state.anyPoint || shape.hasPoint;
+    if (state.ambiguous && (fits & provisional) == 0 && state.storing) {
+        // the numbers kept so far were read in the family the column turned out not to be
+        state.storing = false;
+        state.reread = true;
+        std::vector<float>().swap(kept.values);
+    }
+    state.families = fits;
+    if (fits == bothFamilies && (shape.hasComma || shape.hasPoint)) {
+        state.ambiguous = true;
+        if (shape.hasComma && state.example.isEmpty())
+            state.example = QString::fromUtf8(s, static_cast<qsizetype>(length)).trimmed().left(32);
+    }
+    if (state.storing) {
+        const auto family =
+            (fits & provisional) != 0 ? provisional : static_cast<CsvNumber::Family>(fits);
+        kept.values.push_back(CsvNumber::value(s, s + length, family));
+    }
+}
+
+void Walk::fill(size_t column, const char* s, size_t length)
+{
+    const ColumnState& state = states[column];
+    if (!state.reread)
+        return;
+    DataTable::Column& kept = reader.columns[column];
+    if (state.family == 0)
+        appendText(kept, s, length);
+    else
+        kept.values.push_back(
+            CsvNumber::value(s, s + length, static_cast<CsvNumber::Family>(state.family)));
 }
 
 } // namespace
 
 bool CsvReader::isCsvPath(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QLatin1String("tsv"), Qt::CaseInsensitive) == 0;
 }
 
-std::vector<std::vector<QString>> CsvReader::records(const QByteArray& bytes, char sep,
-                                                     size_t limit)
+bool CsvReader::looksLikeCsv(const QByteArray& bytes)
 {
-    Collector collector;
-    collector.limit = limit;
-    csv_parser parser;
-    if (csv_init(&parser, 0) != 0)
-        return {};
-    csv_set_delim(&parser, static_cast<unsigned char>(sep));
-    csv_set_space_func(&parser, isPadding);
-    const char* data = bytes.constData();
-    size_t size = size_t(bytes.size());
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    QByteArray head = bytes.left(64 * 1024);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    // zero bytes: a picture, UTF-16, no table
+    if (head.contains('\0'))
+        return false;
+    const qsizetype firstEnd = head.indexOf('\n');
+    if (firstEnd >= 0) {
+        QByteArray line = head.mid(firstEnd + 1);
+        line.truncate(line.indexOf('\n') < 0 ? line.size() : line.indexOf('\n'));
+        if (line.endsWith('\r'))
+            line.chop(1);
+        for (const QByteArray& word : line.split(';')) {
+            if (word == "string" || word == "float" || word == "percent")
+                return false;
+        }
+    }
+    const SeparatorGuess guess = guessSeparator(head);
+    return guess.separator != ';' && guess.width >= 2 && guess.agreeing * 2 >= guess.sampled;
+}
+
+bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progress)
+{
+    names.clear();
+    types.clear();
+    columns.clear();
+    rowLines.clear();
+    messages.clear();
+    rowCount = 0;
+    firstRowLine = 2;
+    missingValues = 0;
+    cancelled = false;
+
+    encoding = TextEncoding::detect(bytes);
+    const QByteArray text = TextEncoding::toUtf8(bytes, encoding);
+    const char* data = text.constData();
+    size_t size = static_cast<size_t>(text.size());
+    if (text.startsWith("\xEF\xBB\xBF")) {
         data += 3;
         size -= 3;
     }
-    // Fed in blocks so that a sample stops early.
-    constexpr size_t block = 64 * 1024;
-    for (size_t offset = 0; offset < size && collector.records.size() < limit; offset += block)
-        csv_parse(&parser, data + offset, std::min(block, size - offset), takeField, takeRecord,
-                  &collector);
-    csv_fini(&parser, takeField, takeRecord, &collector);
-    csv_free(&parser);
-    return std::move(collector.records);
-}
+    separator =
+        guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
 
-bool CsvReader::read(const QByteArray& bytes)
-{
-    separator = detectSeparator(bytes);
-    const auto all = records(bytes, separator);
-    names.clear();
-    types.clear();
-    rows.clear();
-    messages.clear();
-    if (all.empty()) {
+    const size_t expectedRows = countLineFeeds(data, data + size) + 1;
+    std::vector<ColumnState> states;
+    Walk first(*this, states, false, expectedRows);
+    // a second walk, when one is needed, takes the last quarter
+    if (!first.run(data, size, progress, 0, 75)) {
+        *this = CsvReader();
+        cancelled = true;
+        return false;
+    }
+    if (names.empty()) {
         messages << QStringLiteral("error - the file has no header row");
         return false;
     }
-    names = all.front();
-    for (size_t c = 0; c < names.size(); ++c)
-        types.push_back(inferType(names[c], all, c));
 
-    rows.reserve(all.size() - 1);
-    size_t firstLong = 0;
-    size_t firstShort = 0;
-    for (size_t r = 1; r < all.size(); ++r) {
-        const std::vector<QString>& record = all[r];
-        if (record.size() > names.size() && firstLong == 0)
-            firstLong = r + 1;
-        if (record.size() < names.size() && firstShort == 0)
-            firstShort = r + 1;
-        // every row gets a cell per column: a short record's missing cells are empty
-        std::vector<DataCell>& row = rows.emplace_back(names.size());
-        for (size_t c = 0; c < names.size(); ++c) {
-            DataCell& cell = row[c];
-            cell.type = types[c];
-            const QString text = c < record.size() ? record[c] : QString();
-            if (cell.type == ColumnType::String) {
-                cell.text = text;
+    // Each column's type, and the writing its numbers are read in.
+    const auto provisional = separator == ';' ? CsvNumber::Comma : CsvNumber::Point;
+    std::vector<size_t> decimalCommas;
+    std::vector<size_t> thousands;
+    QStringList unclear;
+    bool again = false;
+    for (size_t c = 0; c < names.size(); ++c) {
+        ColumnState& state = states[c];
+        std::uint8_t family = 0;
+        if (!state.text && state.numbers > 0) {
+            if (state.families != bothFamilies)
+                family = state.families;
+            else if (!state.ambiguous)
+                family = provisional; // no number with a mark: both families read the same
+            else if (!state.anyComma)
+                family = CsvNumber::Point; // "1.234": the point is a decimal point
+            else if (separator == ';')
+                family = CsvNumber::Comma; // "1,234" in a semicolon file: a decimal comma
+            else
+                unclear << QStringLiteral("\"%1\" read as text: %2 may mean a decimal comma or a "
+                                          "thousands separator")
+                               .arg(names[c], state.example);
+        }
+        state.family = family;
+        DataTable::Column& column = columns[c];
+        if (family == 0) {
+            types.push_back(ColumnType::String);
+            // all missing, or a number column that turned out text: its cells are read again
+            if (!state.text || !state.storing) {
+                state.reread = rowCount > 0;
+                std::vector<float>().swap(column.values);
+            }
+        } else {
+            const bool percent = state.allPercent || names[c].trimmed().endsWith(QLatin1Char('%'));
+            types.push_back(percent ? ColumnType::Percent : ColumnType::Float);
+            missingValues += state.missing;
+            if (state.ambiguous && family != provisional && state.storing) {
+                state.reread = true;
+                std::vector<float>().swap(column.values);
+            }
+            if (family == CsvNumber::Comma && state.anyComma)
+                decimalCommas.push_back(c);
+            if ((family == CsvNumber::Comma && state.anyPoint) ||
+                (family == CsvNumber::Point && state.anyComma))
+                thousands.push_back(c);
+        }
+        column.type = types.back();
+        if (state.reread) {
+            again = true;
+            if (family == 0) {
+                column.ends.reserve(static_cast<size_t>(rowCount));
+                column.text.reserve(state.bytes);
             } else {
-                QString trimmed = text.trimmed();
-                if (trimmed.endsWith(QLatin1Char('%')))
-                    trimmed.chop(1);
-                cell.value = float(number(trimmed).value_or(0.0));
+                column.values.reserve(static_cast<size_t>(rowCount));
             }
         }
     }
-    if (firstLong != 0)
-        messages << QStringLiteral("warning - record %1 has more fields than the header; the "
-                                   "extra fields are left out")
-                        .arg(firstLong);
-    if (firstShort != 0)
-        messages << QStringLiteral("warning - record %1 has fewer fields than the header; the "
+    if (again) {
+        Walk second(*this, states, true, expectedRows);
+        if (!second.run(data, size, progress, 75, 100)) {
+            *this = CsvReader();
+            cancelled = true;
+            return false;
+        }
+    }
+    for (DataTable::Column& column : columns) {
+        if (column.values.capacity() > column.values.size() + column.values.size() / 8 + 1024)
+            column.values.shrink_to_fit();
+        if (column.ends.capacity() > column.ends.size() + column.ends.size() / 8 + 1024)
+            column.ends.shrink_to_fit();
+        if (column.text.capacity() > column.text.size() + column.text.size() / 8 + 4096)
+            column.text.shrink_to_fit();
+    }
+    if (rowLines.capacity() > rowLines.size() + rowLines.size() / 8 + 1024)
+        rowLines.shrink_to_fit();
+
+    QStringList notes;
+    if (encoding == TextEncoding::Windows1252)
+        notes << QStringLiteral("text read as Windows-1252, not being UTF-8");
+    else if (encoding != TextEncoding::Utf8)
+        notes << QStringLiteral("text read as %1").arg(TextEncoding::name(encoding));
+    if (!decimalCommas.empty())
+        notes << QStringLiteral("decimal commas in %1").arg(columnList(names, decimalCommas));
+    if (!thousands.empty())
+        notes << QStringLiteral("thousands separators in %1").arg(columnList(names, thousands));
+    notes << unclear;
+    if (missingValues > 0)
+        notes << (missingValues == 1 ? QStringLiteral("1 missing value")
+                                     : QStringLiteral("%1 missing values").arg(missingValues));
+    if (!notes.isEmpty())
+        messages << notes.join(QStringLiteral("; "));
+    if (first.firstLongLine != 0)
+        messages << QStringLiteral("warning - line %1 has more fields than the header; the extra "
+                                   "fields are left out")
+                        .arg(first.firstLongLine);
+    if (first.firstShortLine != 0)
+        messages << QStringLiteral("warning - line %1 has fewer fields than the header; the "
                                    "missing ones are empty")
-                        .arg(firstShort);
+                        .arg(first.firstShortLine);
     return true;
+}
+
+std::vector<QString> CsvReader::firstFields(const QByteArray& bytes, char separator)
+{
+    struct Keys
+    {
+        std::vector<QString> fields;
+        size_t field = 0;
+        bool header = true;
+    } keys;
+    const QByteArray text = TextEncoding::toUtf8(bytes, TextEncoding::detect(bytes));
+    const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0)
+        throw std::bad_alloc();
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    csv_set_space_func(&parser, isPadding);
+    const auto onField = [](void* field, size_t length, void* data) {
+        auto* k = static_cast<Keys*>(data);
+        if (k->field++ == 0 && !k->header)
+            k->fields.push_back(
+                QString::fromUtf8(static_cast<const char*>(field), static_cast<qsizetype>(length)));
+    };
+    const auto onRecord = [](int, void* data) {
+        auto* k = static_cast<Keys*>(data);
+        k->header = k->header && k->field == 0;
+        k->field = 0;
+    };
+    csv_parse(&parser, text.constData() + start, static_cast<size_t>(text.size() - start), onField,
+              onRecord, &keys);
+    csv_fini(&parser, onField, onRecord, &keys);
+    csv_free(&parser);
+    return std::move(keys.fields);
 }
 
 QString CsvReader::typeSummary(const std::vector<int>& columnTypes)

@@ -5,14 +5,18 @@
 #include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -123,24 +127,89 @@ QString decode(Span span)
                                   : QString::fromUtf8(span.begin, span.end - span.begin);
 }
 
+// A path as it can be shown in one line of output: control characters as '?'.
+QString shownPath(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("an empty file name");
+    QString shown = QDir::toNativeSeparators(path);
+    for (QChar& c : shown)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('?');
+    return shown;
+}
+
+// What a path names when it is no regular file.
+QString notAFile(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("it is a pipe");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("it is a device");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("it is a socket");
+    return QStringLiteral("it is not a regular file");
+}
+
+enum class ReadOutcome { Read, Failed, Stopped };
+
 // Reads the whole file at once: the reader then splits bytes in memory without copying lines.
-bool readWholeFile(const QString& path, QByteArray& bytes)
+// Read in pieces, so that a stop is heard between them; `reason` says why reading failed.
+ReadOutcome readWholeFile(const QString& path, qint64 size, QByteArray& bytes,
+                          const DataTable::Progress& progress, QString& reason)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        reason = file.errorString();
+        return ReadOutcome::Failed;
+    }
+    constexpr qint64 piece = qint64(16) << 20;
+    bytes = QByteArray(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        if (progress && !progress(0))
+            return ReadOutcome::Stopped;
+        const qint64 got = file.read(bytes.data() + done, std::min(piece, size - done));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    // a file that grew since, or one whose size says nothing (as some system files)
+    if (done == size && file.error() == QFileDevice::NoError)
+        bytes += file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return ReadOutcome::Failed;
+    }
+    return ReadOutcome::Read;
 }
 
 } // namespace
 
 bool DataTable::load(const QString& path, const Progress& progress)
 {
+    try {
+        return loadFile(path, progress);
+    } catch (const std::bad_alloc&) {
+        // Everything the load built is freed by now; the table is as it was.
+        lastMessage = QStringLiteral("error - not enough memory to load %1").arg(shownPath(path));
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
+        return false;
+    }
+}
+
+bool DataTable::loadFile(const QString& path, const Progress& progress)
+{
     const QFileInfo info(path);
     if (!info.exists()) {
-        lastMessage = QStringLiteral("error - no such file found!");
-        Diagnostics::out("error - no such file found!\n");
+        lastMessage = QStringLiteral("error - no such file found! (%1)").arg(shownPath(path));
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
     // The reader holds the whole file and then its cells: a file beyond what it can hold is
@@ -157,14 +226,23 @@ bool DataTable::load(const QString& path, const Progress& progress)
     }
     QByteArray bytes;
     // Only a regular file: a directory cannot be read, and a pipe or device could block forever.
-    if (!info.isFile() || !readWholeFile(path, bytes)) {
-        lastMessage = QStringLiteral("error - can't open file");
-        Diagnostics::out("error - can't open file\n");
+    QString reason;
+    const ReadOutcome outcome = info.isFile()
+                                    ? readWholeFile(path, info.size(), bytes, progress, reason)
+                                    : (reason = notAFile(path), ReadOutcome::Failed);
+    if (outcome == ReadOutcome::Stopped) {
+        lastMessage = QStringLiteral("load cancelled");
+        return false;
+    }
+    if (outcome == ReadOutcome::Failed) {
+        lastMessage =
+            QStringLiteral("error - can't open file (%1: %2)").arg(shownPath(path), reason);
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
 
-    if (CsvReader::isCsvPath(path))
-        return loadCsv(path, bytes);
+    if (CsvReader::isCsvPath(path) || CsvReader::looksLikeCsv(bytes))
+        return loadCsv(path, bytes, progress);
 
     const char* begin = bytes.constData();
     const char* end = begin + bytes.size();
@@ -288,16 +366,21 @@ bool DataTable::load(const QString& path, const Progress& progress)
                                    "the extra fields are left out")
                         .arg(firstLongLine);
 
+    // what may still need memory comes first: a failure leaves the table as it was
+    QString folder = info.absolutePath();
+    QString allMessages = messages.join(QLatin1Char('\n'));
     columnNames = std::move(names);
     columnTypes = std::move(types);
     columns = std::move(read);
     rowLengths = std::move(lengths);
     rowCount = static_cast<int>(rowsRead);
-    mapSetFolder = info.absolutePath();
+    firstRowLine = 3;
+    rowLines.clear();
+    mapSetFolder = std::move(folder);
     joined = false;
     joinRefusal.clear();
     csv = false;
-    lastMessage = messages.join(QLatin1Char('\n'));
+    lastMessage = std::move(allMessages);
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
@@ -397,16 +480,33 @@ std::vector<DataCell> DataTable::getRow(int row) const
     return cells;
 }
 
-bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
+void DataTable::setColumns(std::vector<QString> names, std::vector<int> types,
+                           std::vector<Column> built, int rows)
+{
+    columnNames = std::move(names);
+    columnTypes = std::move(types);
+    columns = std::move(built);
+    rowLengths.clear();
+    rowCount = rows;
+}
+
+bool DataTable::loadCsv(const QString& path, QByteArray& bytes, const Progress& progress)
 {
     CsvReader reader;
-    if (!reader.read(bytes)) {
+    if (!reader.read(bytes, progress)) {
+        if (reader.cancelled) {
+            lastMessage = QStringLiteral("load cancelled");
+            return false;
+        }
         lastMessage = reader.messages.join(QLatin1Char('\n'));
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
     DataTable loaded;
-    loaded.setContent(std::move(reader.names), std::move(reader.types), std::move(reader.rows));
+    loaded.setColumns(std::move(reader.names), std::move(reader.types), std::move(reader.columns),
+                      reader.rowCount);
+    loaded.firstRowLine = reader.firstRowLine;
+    loaded.rowLines = std::move(reader.rowLines);
     loaded.mapSetFolder = QFileInfo(path).absolutePath();
     QStringList messages = reader.messages;
     const std::vector<QString>& names = loaded.columnNames;
@@ -414,14 +514,7 @@ bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
         names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
     const char separator = reader.separator;
     // The first field of each record as written, for a key column read as numbers.
-    const auto keyTexts = [&bytes, separator] {
-        std::vector<QString> keys;
-        const std::vector<std::vector<QString>> all = CsvReader::records(bytes, separator);
-        keys.reserve(all.empty() ? 0 : all.size() - 1);
-        for (size_t r = 1; r < all.size(); ++r)
-            keys.push_back(all[r].empty() ? QString() : all[r][0]);
-        return keys;
-    };
+    const auto keyTexts = [&bytes, separator] { return CsvReader::firstFields(bytes, separator); };
     loaded.csv = true;
     if (!anchored) {
         const MapSetJoin::Outcome outcome =
@@ -436,13 +529,30 @@ bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
                         .arg(mapSetChoice);
     }
 
+    // the file's bytes are not needed any more
+    bytes = QByteArray();
     const QString choice = mapSetChoice;
+    QString allMessages = messages.join(QLatin1Char('\n'));
     *this = std::move(loaded);
     mapSetChoice = choice;
-    lastMessage = messages.join(QLatin1Char('\n'));
+    lastMessage = std::move(allMessages);
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
+}
+
+bool DataTable::isMissing(int row, int column) const
+{
+    const int type = getType(row, column);
+    return (type == ColumnType::Float || type == ColumnType::Percent) &&
+           std::isnan(getValue(row, column));
+}
+
+int DataTable::fileLine(int row) const
+{
+    if (row >= 0 && static_cast<size_t>(row) < rowLines.size())
+        return static_cast<int>(rowLines[static_cast<size_t>(row)]);
+    return firstRowLine + row;
 }
 
 QString DataTable::notDataFileReason() const

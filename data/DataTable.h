@@ -41,9 +41,15 @@ public:
     // The largest file load() reads: the file is held whole while its cells are built.
     static constexpr qint64 maxFileSize = qint64(1) << 30;
 
-    // Replaces the content with columns and rows made elsewhere (a CSV file, a join).
+    // Replaces the content with columns and rows made elsewhere (a join).
     void setContent(std::vector<QString> names, std::vector<int> types,
                     std::vector<std::vector<DataCell>> rows);
+
+    struct Column;
+    // Replaces the content with columns built elsewhere (a CSV file), each with a cell for each
+    // of `rows` rows.
+    void setColumns(std::vector<QString> names, std::vector<int> types, std::vector<Column> built,
+                    int rows);
 
     // Why the loaded content is no data file at all, as one line for the user (a file without
     // a single recognised type word: an empty file, a picture, UTF-16 text, zero bytes); empty
@@ -57,6 +63,11 @@ public:
     float getValue(int row, int column) const;
     // getCell(row, column).type alone.
     int getType(int row, int column) const;
+    // Whether the cell is a number cell without a value: a quiet NaN, as a CSV file's empty and
+    // NA cells are kept (and a data file's "nan").
+    bool isMissing(int row, int column) const;
+    // The line of the file row `row` starts on, counted from 1 as an editor counts.
+    int fileLine(int row) const;
     // How many cells row `row` has (fewer than the types for a short line); 0 outside the table.
     int getRowLength(int row) const;
     // Every cell of a row, in order.
@@ -102,5 +113,10 @@ private:
     std::vector<Column> columns;
     // Cells per row, kept only when some row is shorter than the table is wide.
     std::vector<std::uint32_t> rowLengths;
-    bool loadCsv(const QString& path, const QByteArray& bytes);
+    // The line row 0 starts on, and each row's line when rows do not follow one line after
+    // another.
+    int firstRowLine = 3;
+    std::vector<std::uint32_t> rowLines;
+    bool loadFile(const QString& path, const Progress& progress);
+    bool loadCsv(const QString& path, QByteArray& bytes, const Progress& progress);
 };

@@ -7,12 +7,6 @@
 
 namespace {
 
-// Records start on the third line of the file.
-int fileLine(int row)
-{
-    return static_cast<int>(row) + 3;
-}
-
 // "column 3 (\"share\")", counted from 1 as a user counts.
 QString describeColumn(const DataTable& table, int column)
 {
@@ -27,7 +21,7 @@ QString missingColumn(const DataTable& table, int column)
     for (int row = 0; row < table.getRowCount(); ++row) {
         if (column < 0 || table.getRowLength(row) <= column)
             return QStringLiteral("line %1 of the data file has no field for %2")
-                .arg(fileLine(row))
+                .arg(table.fileLine(row))
                 .arg(describeColumn(table, column));
     }
     return {};
@@ -114,7 +108,7 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
             if (cells < 4)
                 return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
                                       "%2 of the 4 fields the map needs")
-                    .arg(fileLine(row))
+                    .arg(table.fileLine(row))
                     .arg(cells);
         }
         return {};

@@ -11,6 +11,8 @@ add_executable(fuzz_datatable ${CMAKE_CURRENT_LIST_DIR}/fuzz_datatable.cpp
                               ${PROJECT_SOURCE_DIR}/data/DataTable.cpp
                               ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
                               ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
+                              ${PROJECT_SOURCE_DIR}/data/CsvNumber.cpp
+                              ${PROJECT_SOURCE_DIR}/data/TextEncoding.cpp
                               ${PROJECT_SOURCE_DIR}/data/MapSetJoin.cpp
                               ${PROJECT_SOURCE_DIR}/common/Diagnostics.cpp)
 target_include_directories(fuzz_datatable PRIVATE ${PROJECT_SOURCE_DIR} ${CSV_INCLUDE_DIR})

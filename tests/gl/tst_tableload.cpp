@@ -145,7 +145,8 @@ void TableLoadTest::laterLoadStopsTheFirst_data()
         << 3;
     // a load that fails leaves everything as before the first one started
     QTest::newRow("second load fails")
-        << QStringLiteral("missing") << QStringLiteral("error - no such file found!")
+        << QStringLiteral("missing")
+        << QStringLiteral("error - no such file found! (/no/such/file.txt)")
         << QStringLiteral("state") << 50;
 }
 

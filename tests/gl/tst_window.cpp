@@ -274,7 +274,9 @@ void WindowTest::failedLoadChangesOnlyTheFileField_data()
 {
     QTest::addColumn<bool>("huge");
     QTest::addColumn<QString>("status");
-    QTest::newRow("missing file") << false << QStringLiteral("error - no such file found!");
+    QTest::newRow("missing file")
+        << false
+        << QStringLiteral("error - no such file found! (/nonexistent/plexima/nothing.txt)");
     // Made sparse: the size is there without the bytes.
     QTest::newRow("sparse 100 GB file")
         << true

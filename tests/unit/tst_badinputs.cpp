@@ -16,9 +16,13 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -156,6 +160,7 @@ class BadInputsTest : public QObject
 private slots:
     void readers_data();
     void readers();
+    void refusesWhatMemoryCannotHold();
 };
 
 void BadInputsTest::readers_data()
@@ -225,6 +230,37 @@ void BadInputsTest::readers_data()
         << data << sparseHuge << QStringLiteral("a,b|1,2|kept,1")
         << QByteArray("error - the file is 100.0 GiB (107374182400 bytes); files up to 1 GiB can "
                       "be loaded\n");
+
+    // CSV files: types inferred, text decoded, rows told by their line.
+    const QString csv = QStringLiteral("csv");
+    QTest::newRow("csv: UTF-16 with a byte order mark")
+        << csv
+        << bytes("\xff\xfes\0t\0a\0t\0e\0,\0p\0o\0p\0\n\0A\0l\0a\0b\0a\0m\0a\0,\0"
+                 "1\0\n\0")
+        << QStringLiteral("state,pop|1,2|Alabama,1") << QByteArray("text read as UTF-16\n");
+    QTest::newRow("csv: UTF-16 without a byte order mark")
+        << csv << bytes("s\0t\0a\0t\0e\0,\0p\0o\0p\0\n\0A\0l\0,\0001\0\n\0")
+        << QStringLiteral("state,pop|1,2|Al,1") << QByteArray("text read as UTF-16\n");
+    QTest::newRow("csv: Windows-1252")
+        << csv << bytes("country,v\nC\xf4te d'Ivoire,1\n")
+        << QString::fromUtf8("country,v|1,2|C\xc3\xb4te d'Ivoire,1")
+        << QByteArray("text read as Windows-1252, not being UTF-8\n");
+    QTest::newRow("csv: NA in a number column")
+        << csv << bytes("day,ozone\n1,41\n2,NA\n3,\n")
+        << QStringLiteral("day,ozone|2,2|1,41/2,nan/3,nan") << QByteArray("2 missing values\n");
+    QTest::newRow("csv: decimal commas with semicolons")
+        << csv << bytes("name;v\nA;12,5\n") << QStringLiteral("name,v|1,2|A,12.5")
+        << QByteArray("decimal commas in \"v\"\n");
+    QTest::newRow("csv: short row after a line break in quotes")
+        << csv << bytes("a,b\n\"x\ny\",1\nz\n") << QStringLiteral("a,b|1,2|x\ny,1/z,nan")
+        << QByteArray("1 missing value\nwarning - line 4 has fewer fields than the header; the "
+                      "missing ones are empty\n");
+    QTest::newRow("csv: no header") << csv << QByteArray() << QStringLiteral("a,b|1,2|kept,1")
+                                    << QByteArray("error - the file has no header row\n");
+    // A comma table named otherwise is no data file without types but a CSV file.
+    QTest::newRow("comma table without type words")
+        << data << bytes("state,pop\nAlabama,1\n") << QStringLiteral("state,pop|1,2|Alabama,1")
+        << nothing;
 
     // Map anchors: a region whose x or y is no finite number stands nowhere, not at 0.
     QTest::newRow("map: anchors not finite")
@@ -325,7 +361,9 @@ void BadInputsTest::readers()
         feeder = std::make_unique<FifoFeeder>(
             QFile::encodeName(path), tgaHeader(2, 2, 1, 32) + bytes({1, 2, 3, 4, 5, 6, 7, 8}));
     } else {
-        path = TestSupport::writeTempFile(QStringLiteral("input"), file);
+        path = TestSupport::writeTempFile(
+            reader == QLatin1String("csv") ? QStringLiteral("input.csv") : QStringLiteral("input"),
+            file);
     }
     if (file == sparseHuge) {
         // A hole, not a write: the file system gives the size without the bytes.
@@ -377,6 +415,76 @@ void BadInputsTest::readers()
         return;
     }
     QCOMPARE(describe(table), expected);
+}
+
+// A load that cannot get the memory it needs is refused with a line, and the table it had stays.
+// Run in a child process whose address space may grow only a little past what it holds.
+void BadInputsTest::refusesWhatMemoryCannotHold()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs an unlimited address space");
+#endif
+    // 24 MB of one-digit cells: 12 million numbers, 48 MB as floats; written in pieces, so that
+    // this process holds no large freed blocks the child could reuse
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a,b,c,d\n");
+        const QByteArray piece = QByteArray("1,2,3,4\n").repeated(8192);
+        for (int i = 0; i < (24 << 20) / piece.size(); ++i)
+            QVERIFY(file.write(piece) == piece.size());
+    }
+    DataTable table;
+    QVERIFY(table.load(TestSupport::writeTempFile(QStringLiteral("good"), goodTable)));
+
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The limit binds only fresh pages: blocks freed earlier, and the room other threads'
+        // heaps hold in reserve, are taken first, until nothing is left. Then the room of the
+        // file alone is given back.
+        ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const auto used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + (256 << 20), used + (256 << 20)};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        std::vector<void*> held;
+        held.reserve(1 << 16);
+        while (held.size() < held.capacity()) {
+            void* block = std::malloc(1 << 20);
+            if (!block)
+                break;
+            held.push_back(block);
+        }
+        for (size_t i = 0; i < 30 && i < held.size(); ++i)
+            std::free(held[i]);
+        // a load that lets the failure escape ends the child with 3, one that hangs by the alarm
+        ::alarm(120);
+        bool loaded = true;
+        try {
+            loaded = table.load(path);
+        } catch (...) {
+            ::_exit(3);
+        }
+        const bool kept =
+            table.getRowCount() == 1 && table.getCell(0, 0).text == QLatin1String("kept");
+        const bool said =
+            table.lastMessage == QStringLiteral("error - not enough memory to load %1").arg(path);
+        ::_exit(!loaded && kept && said ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the load ended the process");
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 PLEXIMA_TEST_MAIN(BadInputsTest)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,21 @@ QString rowText(const DataTable& table, int row)
         cells << (cell.type == ColumnType::String ? cell.text : QString::number(cell.value));
     }
     return cells.join(QLatin1Char('|'));
+}
+
+// Text as UTF-16, little- or big-endian, with or without a byte order mark.
+QByteArray utf16(const QString& text, bool mark, bool bigEndian)
+{
+    QByteArray out;
+    if (mark)
+        out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -77,24 +94,119 @@ private slots:
             << QByteArray("\xEF\xBB\xBFname,v\r\nA,1\r\nB,2\r\n")
             << QStringList{QStringLiteral("name"), QStringLiteral("v")} << QList<int>{1, 2}
             << QStringList{QStringLiteral("A|1"), QStringLiteral("B|2")} << QString();
+        // Empty cells of a number column are missing values; of a text column, empty texts.
         QTest::newRow("empty cells")
             << QByteArray("a,b,c,d\nx,,3,\n,2,,\n")
             << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                            QStringLiteral("d")}
             << QList<int>{1, 2, 2, 1}
-            << QStringList{QStringLiteral("x|0|3|"), QStringLiteral("|2|0|")} << QString();
+            << QStringList{QStringLiteral("x|nan|3|"), QStringLiteral("|2|nan|")}
+            << QStringLiteral("2 missing values");
+        // Rows are named by the line they start on.
         QTest::newRow("ragged rows")
             << QByteArray("a,b,c\nx,1,2\ny,3\nz,4,5,6\n")
             << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
             << QList<int>{1, 2, 2}
-            << QStringList{QStringLiteral("x|1|2"), QStringLiteral("y|3|0"),
+            << QStringList{QStringLiteral("x|1|2"), QStringLiteral("y|3|nan"),
                            QStringLiteral("z|4|5")}
-            << QStringLiteral("record 3 has fewer fields");
-        QTest::newRow("decimal commas are text")
+            << QStringLiteral("1 missing value\nwarning - line 4 has more fields than the header; "
+                              "the extra fields are left out\nwarning - line 3 has fewer fields "
+                              "than the header; the missing ones are empty");
+        QTest::newRow("ragged row after a line break in quotes")
+            << QByteArray("a,b\n\"two\nlines\",1\ny\n")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{1, 2}
+            << QStringList{QStringLiteral("two\nlines|1"), QStringLiteral("y|nan")}
+            << QStringLiteral("1 missing value\nwarning - line 4 has fewer fields than the "
+                              "header; the missing ones are empty");
+        QTest::newRow("missing markers")
+            << QByteArray("name,ozone,wind\nA,41,7.4\nB,NA,8\nC,N/A,-\nD,NaN,null\nE, na ,\n"
+                          "F,\"\",NULL\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("ozone"), QStringLiteral("wind")}
+            << QList<int>{1, 2, 2}
+            << QStringList{QStringLiteral("A|41|7.4"),  QStringLiteral("B|nan|8"),
+                           QStringLiteral("C|nan|nan"), QStringLiteral("D|nan|nan"),
+                           QStringLiteral("E|nan|nan"), QStringLiteral("F|nan|nan")}
+            << QStringLiteral("9 missing values");
+        // Markers in a text column stay as written; a column with nothing but markers is text.
+        QTest::newRow("markers in text columns")
+            << QByteArray("name,note,none\nA,NA,NA\nB,fine,\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("note"), QStringLiteral("none")}
+            << QList<int>{1, 1, 1}
+            << QStringList{QStringLiteral("A|NA|NA"), QStringLiteral("B|fine|")} << QString();
+        // A column read as numbers until a word comes is read again as text, whole.
+        QTest::newRow("a word after numbers")
+            << QByteArray("code,v\n1,2\n002,3\nx7,4\n")
+            << QStringList{QStringLiteral("code"), QStringLiteral("v")} << QList<int>{1, 2}
+            << QStringList{QStringLiteral("1|2"), QStringLiteral("002|3"), QStringLiteral("x7|4")}
+            << QString();
+        // R's write.csv2: semicolons, decimal commas.
+        QTest::newRow("semicolons, decimal commas")
             << QByteArray("name;v;w\nA;12,5;1\nB;3;2,0\n")
             << QStringList{QStringLiteral("name"), QStringLiteral("v"), QStringLiteral("w")}
+            << QList<int>{1, 2, 2}
+            << QStringList{QStringLiteral("A|12.5|1"), QStringLiteral("B|3|2")}
+            << QStringLiteral("decimal commas in \"v\", \"w\"");
+        QTest::newRow("decimal commas in quotes")
+            << QByteArray("name,v\nA,\"12,5\"\nB,\"-0,25\"\nC,3\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("v")} << QList<int>{1, 2}
+            << QStringList{QStringLiteral("A|12.5"), QStringLiteral("B|-0.25"),
+                           QStringLiteral("C|3")}
+            << QStringLiteral("decimal commas in \"v\"");
+        QTest::newRow("thousands commas, decimal point")
+            << QByteArray("name,pop\nA,\"1,234.5\"\nB,\"12,345\"\nC,7\nD,\"2,000,001\"\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("pop")} << QList<int>{1, 2}
+            << QStringList{QStringLiteral("A|1234.5"), QStringLiteral("B|12345"),
+                           QStringLiteral("C|7"), QStringLiteral("D|2e+06")}
+            << QStringLiteral("thousands separators in \"pop\"");
+        QTest::newRow("thousands points, decimal comma")
+            << QByteArray("name;pop\nA;1.234,5\nB;2,25\nC;1.000\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("pop")} << QList<int>{1, 2}
+            << QStringList{QStringLiteral("A|1234.5"), QStringLiteral("B|2.25"),
+                           QStringLiteral("C|1000")}
+            << QStringLiteral("decimal commas in \"pop\"; thousands separators in \"pop\"");
+        // A point alone is a decimal point, in a semicolon file too; read again when the column's
+        // first such number was taken the other way.
+        QTest::newRow("semicolons, decimal points")
+            << QByteArray("name;v;w\nA;1.234;1.234\nB;5;2.5\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("v"), QStringLiteral("w")}
+            << QList<int>{1, 2, 2}
+            << QStringList{QStringLiteral("A|1.234|1.234"), QStringLiteral("B|5|2.5")} << QString();
+        // "1,234" is 1.234 or 1234: a column that never says which stays text.
+        QTest::newRow("ambiguous commas are text")
+            << QByteArray("name,v,w\nA,\"1,234\",\"1,5\"\nB,\"5,678\",\"1,234.5\"\n")
+            << QStringList{QStringLiteral("name"), QStringLiteral("v"), QStringLiteral("w")}
             << QList<int>{1, 1, 1}
-            << QStringList{QStringLiteral("A|12,5|1"), QStringLiteral("B|3|2,0")} << QString();
+            << QStringList{QStringLiteral("A|1,234|1,5"), QStringLiteral("B|5,678|1,234.5")}
+            << QStringLiteral("\"v\" read as text: 1,234 may mean a decimal comma or a thousands "
+                              "separator");
+        QTest::newRow("Windows-1252")
+            << QByteArray("country,v\nC\xF4te d'Ivoire,1\n\x80 zone,2\n")
+            << QStringList{QStringLiteral("country"), QStringLiteral("v")} << QList<int>{1, 2}
+            << QStringList{QString::fromUtf8("C\xC3\xB4te d'Ivoire|1"),
+                           QString::fromUtf8("\xE2\x82\xAC zone|2")}
+            << QStringLiteral("text read as Windows-1252, not being UTF-8");
+        QTest::newRow("UTF-16 with a byte order mark")
+            << utf16(QStringLiteral("state,population\nAlabama,1\n"), true, false)
+            << QStringList{QStringLiteral("state"), QStringLiteral("population")}
+            << QList<int>{1, 2} << QStringList{QStringLiteral("Alabama|1")}
+            << QStringLiteral("text read as UTF-16");
+        QTest::newRow("UTF-16, big-endian")
+            << utf16(QString::fromUtf8("state\tpopulation\nC\xC3\xB4te\t1\n"), true, true)
+            << QStringList{QStringLiteral("state"), QStringLiteral("population")}
+            << QList<int>{1, 2} << QStringList{QString::fromUtf8("C\xC3\xB4te|1")}
+            << QStringLiteral("text read as UTF-16");
+        QTest::newRow("UTF-16 without a byte order mark")
+            << utf16(QStringLiteral("state,population\nAlabama,1\n"), false, false)
+            << QStringList{QStringLiteral("state"), QStringLiteral("population")}
+            << QList<int>{1, 2} << QStringList{QStringLiteral("Alabama|1")}
+            << QStringLiteral("text read as UTF-16");
+        // R's write.csv of a table without text: the row names are quoted numbers.
+        QTest::newRow("no text column")
+            << QByteArray("\"\",\"Ozone\",\"Temp\"\n\"1\",41,67\n\"2\",NA,72\n")
+            << QStringList{QString(), QStringLiteral("Ozone"), QStringLiteral("Temp")}
+            << QList<int>{2, 2, 2}
+            << QStringList{QStringLiteral("1|41|67"), QStringLiteral("2|nan|72")}
+            << QStringLiteral("1 missing value");
         QTest::newRow("numbers") << QByteArray("a,v\nx,1e3\ny,-0.5\nz, 7 \nw,+.25\n")
                                  << QStringList{QStringLiteral("a"), QStringLiteral("v")}
                                  << QList<int>{1, 2}
@@ -114,7 +226,8 @@ private slots:
         QTest::newRow("percent header")
             << QByteArray("a,share %\nx,40\ny,\n")
             << QStringList{QStringLiteral("a"), QStringLiteral("share %")} << QList<int>{1, 3}
-            << QStringList{QStringLiteral("x|40"), QStringLiteral("y|0")} << QString();
+            << QStringList{QStringLiteral("x|40"), QStringLiteral("y|nan")}
+            << QStringLiteral("1 missing value");
         QTest::newRow("header only")
             << QByteArray("a,b\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
             << QList<int>{1, 1} << QStringList{} << QString();
@@ -143,10 +256,218 @@ private slots:
             read << rowText(table, r);
         }
         QCOMPARE(read, rows);
-        if (message.isEmpty())
-            QCOMPARE(table.lastMessage, QString());
-        else
-            QVERIFY2(table.lastMessage.contains(message), qPrintable(table.lastMessage));
+        QCOMPARE(table.lastMessage, message);
+        // a number cell without a value is missing, and no other cell is
+        for (int r = 0; r < table.getRowCount(); ++r)
+            for (int c = 0; c < int(types.size()); ++c)
+                QCOMPARE(table.isMissing(r, c), table.getType(r, c) != ColumnType::String &&
+                                                    std::isnan(table.getValue(r, c)));
+    }
+
+    // Files named otherwise are CSV when their content says so: no type word on line 2, a comma
+    // or a tab splitting the first lines alike.
+    void detectsByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<QList<int>>("types");
+
+        QTest::newRow("tab .tsv") << QStringLiteral("t.tsv") << QByteArray("a\tb\nx\t1\n") << true
+                                  << QList<int>{1, 2};
+        QTest::newRow("tab .txt") << QStringLiteral("t.txt") << QByteArray("a\tb\nx\t1\n") << true
+                                  << QList<int>{1, 2};
+        QTest::newRow("comma .txt")
+            << QStringLiteral("t.txt") << QByteArray("\"a\",\"b\",\"c\"\n\"x\",1,2.5\n") << true
+            << QList<int>{1, 2, 2};
+        QTest::newRow("comma, no ending")
+            << QStringLiteral("t") << QByteArray("a,b\nx,1\ny,2\n") << true << QList<int>{1, 2};
+        QTest::newRow("data file")
+            << QStringLiteral("t.txt") << QByteArray("a,b;c\nstring;float\nx,y;1\n") << false
+            << QList<int>{1, 2};
+        QTest::newRow("semicolons without types")
+            << QStringLiteral("t.txt") << QByteArray("a;b\nx;1\n") << false << QList<int>{};
+        QTest::newRow("one column")
+            << QStringLiteral("t.txt") << QByteArray("a\nx\n") << false << QList<int>{};
+    }
+
+    void detectsByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, csv);
+        QFETCH(QList<int>, types);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QVERIFY(writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        QCOMPARE(table.csv, csv);
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+    }
+
+    // Rows are told by the line of the file they start on: after a header of one line in a CSV
+    // file, after names and types in a data file; blank lines and line breaks in quotes move the
+    // rows after them.
+    void fileLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("lines");
+
+        QTest::newRow("csv") << QStringLiteral("t.csv") << QByteArray("a,b\nx,1\ny,2\n")
+                             << QList<int>{2, 3};
+        QTest::newRow("csv, CRLF")
+            << QStringLiteral("t.csv") << QByteArray("a,b\r\nx,1\r\ny,2\r\n") << QList<int>{2, 3};
+        QTest::newRow("csv, blank lines")
+            << QStringLiteral("t.csv") << QByteArray("\na,b\nx,1\n\r\n\ny,2\n") << QList<int>{3, 6};
+        QTest::newRow("csv, line breaks in quotes")
+            << QStringLiteral("t.csv") << QByteArray("\"a\nb\",c\n\"x\r\ny\",1\nz,2\n")
+            << QList<int>{3, 5};
+        QTest::newRow("data file")
+            << QStringLiteral("t.txt") << QByteArray("a;b\nstring;float\nx;1\n\ny;2\n")
+            << QList<int>{3, 4, 5};
+    }
+
+    void fileLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, lines);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QVERIFY(writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        QList<int> read;
+        for (int r = 0; r < table.getRowCount(); ++r)
+            read << table.fileLine(r);
+        QCOMPARE(read, lines);
+    }
+
+    // The reader says how far it got while it reads, and stops when told to: the table then
+    // keeps what it had.
+    void reportsProgressAndStops_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const int rows = 400000;
+        // the first column turns text in its last row and is read again
+        QByteArray csv = "a,b,c\n";
+        QByteArray wide = "a,b\n";
+        QByteArray data = "a;b\nstring;float\n";
+        for (int r = 0; r < rows; ++r) {
+            csv += "1,x,2\n";
+            wide += "x,1\n";
+            data += "x;1\n";
+        }
+        csv += "w,x,2\n";
+        QTest::newRow("csv") << QStringLiteral("big.csv") << csv;
+        QTest::newRow("UTF-16 csv")
+            << QStringLiteral("big.csv") << utf16(QString::fromLatin1(wide), true, false);
+        QTest::newRow("data file") << QStringLiteral("big.txt") << data;
+    }
+
+    void reportsProgressAndStops()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        const QString small = folder.filePath(QStringLiteral("small.csv"));
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(writeFile(small, "kept,v\nyes,1\n"));
+
+        DataTable table;
+        QList<int> heard;
+        TestSupport::captureStdout([&] {
+            QVERIFY(table.load(path, [&](int percent) {
+                heard << percent;
+                return true;
+            }));
+        });
+        QVERIFY(table.getRowCount() >= 400000);
+        QVERIFY2(heard.size() > 3, qPrintable(QString::number(heard.size())));
+        QVERIFY(std::is_sorted(heard.begin(), heard.end()));
+        QVERIFY2(heard.last() >= 50, qPrintable(QString::number(heard.last())));
+
+        TestSupport::captureStdout([&] { QVERIFY(table.load(small)); });
+        int calls = 0;
+        bool loaded = true;
+        TestSupport::captureStdout(
+            [&] { loaded = table.load(path, [&](int) { return ++calls < 3; }); });
+        QVERIFY(!loaded);
+        QCOMPARE(calls, 3);
+        QCOMPARE(table.lastMessage, QStringLiteral("load cancelled"));
+        QCOMPARE(table.getRowCount(), 1);
+        QCOMPARE(table.getCell(0, 0).text, QStringLiteral("yes"));
+    }
+
+    // R's exports as write.csv and write.csv2 make them (excerpts): quoted names and header, row
+    // names in a first column without a name, NA for missing values, decimal commas in
+    // write.csv2. Each gives a table a chart can be made of.
+    void rExports_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("USArrests")
+            << QByteArray("\"\",\"Murder\",\"Assault\",\"UrbanPop\",\"Rape\"\n"
+                          "\"Alabama\",13.2,236,58,21.2\n"
+                          "\"Alaska\",10,263,48,44.5\n")
+            << QList<int>{1, 2, 2, 2, 2} << QStringLiteral("Alabama|13.2|236|58|21.2") << QString();
+        QTest::newRow("airquality")
+            << QByteArray("\"\",\"Ozone\",\"Solar.R\",\"Wind\",\"Temp\",\"Month\",\"Day\"\n"
+                          "\"1\",41,190,7.4,67,5,1\n\"5\",NA,NA,14.3,56,5,5\n")
+            << QList<int>{2, 2, 2, 2, 2, 2, 2} << QStringLiteral("1|41|190|7.4|67|5|1")
+            << QStringLiteral("2 missing values");
+        QTest::newRow("iris") << QByteArray(
+                                     "\"\",\"Sepal.Length\",\"Sepal.Width\",\"Petal.Length\","
+                                     "\"Petal.Width\",\"Species\"\n"
+                                     "\"1\",5.1,3.5,1.4,0.2,\"setosa\"\n"
+                                     "\"51\",7,3.2,4.7,1.4,\"versicolor\"\n")
+                              << QList<int>{2, 2, 2, 2, 2, 1}
+                              << QStringLiteral("1|5.1|3.5|1.4|0.2|setosa") << QString();
+        QTest::newRow("mtcars")
+            << QByteArray(
+                   "\"\",\"mpg\",\"cyl\",\"disp\",\"hp\",\"drat\",\"wt\",\"qsec\",\"vs\",\"am\","
+                   "\"gear\",\"carb\"\n"
+                   "\"Mazda RX4\",21,6,160,110,3.9,2.62,16.46,0,1,4,4\n"
+                   "\"Datsun 710\",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1\n")
+            << QList<int>{1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}
+            << QStringLiteral("Mazda RX4|21|6|160|110|3.9|2.62|16.46|0|1|4|4") << QString();
+        QTest::newRow("iris, write.csv2")
+            << QByteArray("\"\";\"Sepal.Length\";\"Sepal.Width\";\"Petal.Length\";\"Petal.Width\";"
+                          "\"Species\"\n"
+                          "\"1\";5,1;3,5;1,4;0,2;\"setosa\"\n\"2\";4,9;3;1,4;0,2;\"setosa\"\n")
+            << QList<int>{2, 2, 2, 2, 2, 1} << QStringLiteral("1|5.1|3.5|1.4|0.2|setosa")
+            << QStringLiteral("decimal commas in \"Sepal.Length\", \"Sepal.Width\", "
+                              "\"Petal.Length\" and 1 more");
+    }
+
+    void rExports()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("export.csv"));
+        QVERIFY(writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QCOMPARE(table.getColumnNames().front(), QString());
+        QCOMPARE(rowText(table, 0), firstRow);
+        QCOMPARE(table.lastMessage, message);
     }
 
     // An empty file has no header: refused, and the table before it stays.

@@ -382,12 +382,28 @@ void DataTableTest::refused_data()
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("pipe.txt"));
     ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
 
-    QTest::newRow("missing") << QDir(dir.path()).filePath(QStringLiteral("nothing.txt"))
-                             << QStringLiteral("error - no such file found!");
-    QTest::newRow("empty path") << QString() << QStringLiteral("error - no such file found!");
-    QTest::newRow("directory") << dir.path() << QStringLiteral("error - can't open file");
+    // Each line names the file and what is wrong with it.
+    const QString nothing = QDir(dir.path()).filePath(QStringLiteral("nothing.txt"));
+    QTest::newRow("missing") << nothing
+                             << QStringLiteral("error - no such file found! (%1)").arg(nothing);
+    QTest::newRow("empty path") << QString()
+                                << QStringLiteral(
+                                       "error - no such file found! (an empty file name)");
+    QTest::newRow("directory")
+        << dir.path()
+        << QStringLiteral("error - can't open file (%1: it is a folder)").arg(dir.path());
     // opening a pipe with no writer would wait forever
-    QTest::newRow("pipe") << fifo << QStringLiteral("error - can't open file");
+    QTest::newRow("pipe") << fifo
+                          << QStringLiteral("error - can't open file (%1: it is a pipe)").arg(fifo);
+    QTest::newRow("device") << QStringLiteral("/dev/zero")
+                            << QStringLiteral(
+                                   "error - can't open file (/dev/zero: it is a device)");
+    // a line break in the name cannot break the line
+    const QString twoLines = QDir(dir.path()).filePath(QStringLiteral("two\nlines.txt"));
+    QTest::newRow("control characters in the name")
+        << twoLines
+        << QStringLiteral("error - no such file found! (%1)")
+               .arg(QDir(dir.path()).filePath(QStringLiteral("two?lines.txt")));
 }
 
 void DataTableTest::refused()
