@@ -154,10 +154,12 @@ void PlaneScene::drawLinks()
 {
     buildLinkChain();
     linksDrawn = 0;
+    linksThinned = false;
     if (linkChain.size() < 2)
         return;
 
     const bool moving = planeMoving();
+    linksThinned = moving;
     const planeBase* seam = highlightRecord != -1
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
                                 : nullptr;

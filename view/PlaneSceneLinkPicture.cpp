@@ -42,6 +42,7 @@ void PlaneScene::drawLinksOrKept()
     if (linkPicture.restore(key, static_cast<GLuint>(target))) {
         buildLinkChain();
         linksDrawn = linkPicture.links();
+        linksThinned = false;
         // the state drawing them leaves behind
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();

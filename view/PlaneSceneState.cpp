@@ -5,7 +5,7 @@
 bool PlaneScene::isSettled() const
 {
     if (sceneState == DisplayMode::Animating || visibilityChanged || planeRemoved ||
-        !pendingRemovals.empty())
+        !pendingRemovals.empty() || linksThinned)
         return false;
     for (const planeBase* p : allPlanes()) {
         if (p->goingTo2D || p->goingTo3D || p->displayMode == DisplayMode::Animating ||
