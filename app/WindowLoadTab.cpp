@@ -5,6 +5,7 @@
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
+#include "planes/BarLayout.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
 
@@ -211,6 +212,9 @@ bool Window::finishLoad(bool read, const QString& path)
             barTitleBox->addItem(name, column);
         }
     }
+    // A CSV table without a text column titles its bars by their row numbers.
+    if (glWidget->table->csv && barTitleBox->count() == 0 && barSourceBox->count() > 0)
+        barTitleBox->addItem(tr("row number"), BarLayout::rowNumberTitle);
     // The pie's list keeps the names chosen for an earlier file; each now stands for the first
     // column of that name the chooser offers, or for none.
     for (int entry = 0; entry < pieSourceBox->count(); ++entry) {

@@ -124,8 +124,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.highlighted = p->highlighted;
             if (kind == PlaneKind::Bar) {
                 const auto* bar = static_cast<const planeBar*>(p);
-                // The plane keeps the label column, the one after the chosen title.
-                plane.columns = {columnAt(names, bar->labelColumn() - 1),
+                plane.columns = {columnAt(names, bar->titleColumn()),
                                  columnAt(names, bar->valueColumn())};
             } else if (kind == PlaneKind::Pie) {
                 const auto* pie = static_cast<const planePie*>(p);

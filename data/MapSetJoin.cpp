@@ -238,25 +238,34 @@ Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
     outcome.withoutRow = distinct(withoutRow);
     outcome.matched = bestMatches;
 
+    // A data file of that shape beside the file, without the map's pictures, is taken when it
+    // fits, but is no map set to speak of when it does not.
+    const bool pictures = named || QFileInfo::exists(QFileInfo(bestPath).absolutePath() +
+                                                     QStringLiteral("/map/usa.tga"));
+    const auto refuseIfMapSet = [&](const QString& reason) {
+        return pictures ? refuse(reason) : outcome;
+    };
     const QString where = QDir::toNativeSeparators(bestPath);
     const QString sides = QStringLiteral("names in the file: %1; in the map set: %2")
                               .arg(nameList(distinct(keys)), nameList(outcome.withoutRow));
     if (bestMatches == 0)
-        return refuse(QStringLiteral("not joined to the map set %1: no name matches (%2 rows, "
-                                     "%3 regions); %4")
-                          .arg(where)
-                          .arg(rowCount)
-                          .arg(best.getRowCount())
-                          .arg(sides));
+        return refuseIfMapSet(
+            QStringLiteral("not joined to the map set %1: no name matches (%2 rows, "
+                           "%3 regions); %4")
+                .arg(where)
+                .arg(rowCount)
+                .arg(best.getRowCount())
+                .arg(sides));
     // A map set that merely lies beside the file must know most of its names to be taken.
     if (!named && 2 * bestMatches < needed)
-        return refuse(QStringLiteral("not joined to the map set %1: only %2 of %3 names match; %4")
-                          .arg(where)
-                          .arg(bestMatches)
-                          .arg(needed)
-                          .arg(QStringLiteral("names in the file not on the map: %1; regions "
-                                              "without a row: %2")
-                                   .arg(nameList(outcome.notOnMap), nameList(outcome.withoutRow))));
+        return refuseIfMapSet(
+            QStringLiteral("not joined to the map set %1: only %2 of %3 names match; %4")
+                .arg(where)
+                .arg(bestMatches)
+                .arg(needed)
+                .arg(QStringLiteral("names in the file not on the map: %1; regions "
+                                    "without a row: %2")
+                         .arg(nameList(outcome.notOnMap), nameList(outcome.withoutRow))));
 
     const std::vector<QString> ownNames = table.getColumnNames();
     const std::vector<QString> mapNames = best.getColumnNames();

@@ -18,8 +18,9 @@ struct Outcome
     bool joined = false;
     // The map set's data file that was joined, or that came closest; empty when there was none.
     QString dataFile;
-    // Why no join was made although a map set was named or lies beside the table, as one line
-    // for the user; empty when the table was joined or no map set was in question.
+    // Why no join was made although a map set was named or lies beside the table (a data file
+    // of regions with the map's pictures in map/), as one line for the user; empty when the
+    // table was joined or no map set was in question.
     QString refusal;
     // The table's names the map set lacks, and the map set's regions no row names, each in
     // order and once.

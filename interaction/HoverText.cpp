@@ -84,8 +84,10 @@ QString region(const DataTable& table, int row)
 
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
 {
-    QString text = table.getCell(row, titleColumn).text +
-                   line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
+    const QString title = titleColumn < 0 ? QStringLiteral("row %1").arg(row + 1)
+                                          : table.getCell(row, titleColumn).text;
+    QString text =
+        title + line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
     if (!onMap(table, row))
         text += QStringLiteral("\nnot on the map");
     return text;
@@ -129,9 +131,8 @@ QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable&
         return item.item < table.getRowCount() ? region(table, item.item) : QString();
     case PlaneKind::Bar: {
         const auto* b = static_cast<const planeBar*>(p);
-        // The plane keeps the label column, the one after the chosen title.
         return item.item < table.getRowCount()
-                   ? bar(table, b->labelColumn() - 1, b->valueColumn(), item.item)
+                   ? bar(table, b->titleColumn(), b->valueColumn(), item.item)
                    : QString();
     }
     case PlaneKind::Pie: {

@@ -20,7 +20,8 @@ QString value(const DataCell& cell);
 // A region: the row's name (column 0), then "name: value" for every numeric column other
 // than the anchor columns x and y.
 QString region(const DataTable& table, int row);
-// A bar: the row's title, then "source: value", and "not on the map" for a row without a
+// A bar: the row's title ("row 3" for a chart titled by row numbers, title column -1), then
+// "source: value", and "not on the map" for a row without a
 // place in a table that has places (a name its map set lacks).
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
 // Whether a row has a place on the map; true for a table without places at all.

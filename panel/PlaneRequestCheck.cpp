@@ -116,11 +116,15 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
         if (request.columns.size() < 2)
             return QStringLiteral(
                 "cannot add bar chart plane: it needs a title and a source column");
-        const int label = request.columns[0] + 1;
-        const QString noLabel = missingColumn(table, label);
+        // Bars titled by row number read no label column; a CSV file labels them from the
+        // title column itself, a native data file from the column after it.
+        const int title = request.columns[0];
+        const QString noLabel =
+            title < 0 ? QString() : missingColumn(table, table.csv ? title : title + 1);
         if (!noLabel.isEmpty())
-            return QStringLiteral("cannot add bar chart plane: %1, the label column after the "
-                                  "title column")
+            return (table.csv ? QStringLiteral("cannot add bar chart plane: %1, the title column")
+                              : QStringLiteral("cannot add bar chart plane: %1, the label column "
+                                               "after the title column"))
                 .arg(noLabel);
         const QString noValue = missingColumn(table, request.columns[1]);
         if (!noValue.isEmpty())

@@ -4,6 +4,7 @@
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
+#include "planes/BarLayout.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
 
@@ -71,9 +72,12 @@ void Window::addLandPlane()
 void Window::addBarPlane()
 {
     // The columns the user chose, by position: a name may stand for several columns.
-    const int title = columnOf(barTitleBox, barTitleBox->currentIndex());
+    int title = columnOf(barTitleBox, barTitleBox->currentIndex());
+    if (barTitleBox->currentIndex() >= 0 &&
+        barTitleBox->currentData().toInt() == BarLayout::rowNumberTitle)
+        title = BarLayout::rowNumberTitle;
     const int source = columnOf(barSourceBox, barSourceBox->currentIndex());
-    if (title < 0 || source < 0) {
+    if ((title < 0 && title != BarLayout::rowNumberTitle) || source < 0) {
         report(tr("cannot add bar chart plane: choose a title and a source column first"));
         return;
     }

@@ -9,7 +9,8 @@
 
 void Window::connectCommandStates()
 {
-    for (QComboBox* list : {landPlaneBox, barPlaneBox, piePlaneBox, pieSourceBox}) {
+    for (QComboBox* list :
+         {landPlaneBox, barPlaneBox, piePlaneBox, pieSourceBox, barTitleBox, barSourceBox}) {
         QAbstractItemModel* model = list->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, &Window::updateCommandStates);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &Window::updateCommandStates);
@@ -41,4 +42,15 @@ void Window::updateCommandStates()
         c.removeButton->setEnabled(hasPlanes && !locked);
         c.addButton->setEnabled(!locked && (c.kind != PlaneKind::Pie || pieSourceBox->count() > 0));
     }
+    // A bar chart needs a title and a number column; the tip says which is lacking.
+    QString barLacks;
+    if (barTitleBox->count() == 0 && barSourceBox->count() == 0)
+        barLacks = tr("Load a data file with a column of numbers to chart");
+    else if (barSourceBox->count() == 0)
+        barLacks = tr("The data file has no column of numbers to chart");
+    else if (barTitleBox->count() == 0)
+        barLacks = tr("The data file has no text column to title the bars");
+    if (!barLacks.isEmpty())
+        barAddButton->setEnabled(false);
+    barAddButton->setToolTip(barLacks);
 }

@@ -11,6 +11,10 @@ class DataTable;
 // apart from the drawing so that it is checked without OpenGL.
 struct BarLayout
 {
+    // The title "column" of a chart whose bars are titled by their row numbers, 1 up: for a
+    // table without a text column.
+    static constexpr int rowNumberTitle = -1;
+
     float barWidth = 0.0f;
     float maxBarHeight = 0.83f;
     float barGap = 0.005f;

@@ -10,8 +10,10 @@ void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     if (source)
         table = source;
     columns = std::move(newColumns);
-    // Labels come from the column after the chosen title: the short names in a region file.
-    if (!columns.empty())
+    title = columns.empty() ? BarLayout::rowNumberTitle : columns[0];
+    // Labels come from the column after the chosen title: the short names in a region file. A
+    // CSV file has no such pairs of columns and labels its bars with the title itself.
+    if (!columns.empty() && columns[0] >= 0 && !table->csv)
         columns[0] += 1;
 
     barGap = BarLayout::gapFor(table->getRowCount());
@@ -114,7 +116,7 @@ void planeBar::drawChart()
         const int type = table->getType(row, value);
         if (type != ColumnType::Float && type != ColumnType::Percent)
             continue;
-        drawBarLabel(x, static_cast<float>(row % 2), table->getCell(row, labelColumn()).text);
+        drawBarLabel(x, static_cast<float>(row % 2), labelText(row));
         const float cell = table->getValue(row, value);
         // A missing value leaves a gap where its bar would stand: no bar, no zero.
         if (std::isnan(cell)) {
@@ -137,6 +139,13 @@ void planeBar::drawChart()
 
     drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
     glPopAttrib();
+}
+
+QString planeBar::labelText(int row) const
+{
+    if (title < 0)
+        return QString::number(row + 1);
+    return table->getCell(row, labelColumn()).text;
 }
 
 void planeBar::hitTest(float u, float v)

@@ -13,7 +13,9 @@ class planeBar : public planeBase
 public:
     planeBar() = default;
 
-    // columns: [0] the title column (labels come from the column after it), [1] the value column.
+    // columns: [0] the title column, [1] the value column. The labels come from the column after
+    // the title in a native data file, from the title itself in a CSV file, and are the row
+    // numbers for BarLayout::rowNumberTitle.
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
     // The chart with its highlight. The chart without a highlight is drawn once and kept, so a
     // new highlight copies it and draws one bar and the anchor points again.
@@ -29,14 +31,19 @@ public:
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);
 
-    // The columns read, -1 when the list lacks the entry.
+    // The columns read, -1 when the list lacks the entry (or the bars are titled by row number).
     int labelColumn() const { return columns.empty() ? -1 : columns[0]; }
+    int titleColumn() const { return title; }
+    // What the bar of a row is labelled with.
+    QString labelText(int row) const;
     int valueColumn() const { return columns.size() < 2 ? -1 : columns[1]; }
     BarLayout layout() const;
 
     // The table the chart was made from, shared; never null once data is attached.
     std::shared_ptr<const DataTable> table = std::make_shared<const DataTable>();
     std::vector<int> columns;
+    // The title column as chosen, BarLayout::rowNumberTitle for row numbers.
+    int title = BarLayout::rowNumberTitle;
     float maxValue = 0.0f;
     OutlineFont font;
     float barWidth = 0.0f;

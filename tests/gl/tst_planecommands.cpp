@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "interaction/HoverText.h"
 #include "panel/StatusLabel.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
@@ -93,7 +94,10 @@ QList<bool> usable(const Window& w)
     // (commandStates checks it).
     const auto idle = [&w](const QWidget* c) {
         const bool pieLocked = !w.panelUnlocked && w.flatKind == PlaneKind::Pie;
+        const bool barLocked = !w.panelUnlocked && w.flatKind == PlaneKind::Bar;
+        const bool nothingToChart = w.barTitleBox->count() == 0 || w.barSourceBox->count() == 0;
         return (c == w.landRemoveButton && w.landPlaneBox->count() == 0) ||
+               (c == w.barAddButton && nothingToChart && !barLocked) ||
                (c == w.barRemoveButton && w.barPlaneBox->count() == 0) ||
                (c == w.pieRemoveButton && w.piePlaneBox->count() == 0) ||
                (c == w.pieAddButton && w.pieSourceBox->count() == 0 && !pieLocked);
@@ -150,6 +154,8 @@ private slots:
     void refusedRequest_data();
     void refusedRequest();
     void buttonsGreyedWithNothingToDo();
+    void barTitles_data();
+    void barTitles();
     void animateButtonLocks_data();
     void animateButtonLocks();
     void lateReport_data();
@@ -443,9 +449,6 @@ void PlaneCommandsTest::refusedRequest_data()
     QTest::newRow("bar chart, record without its value")
         << QByteArray("name;short;size\nstring;string;float\nA;a;1\nB;b\n") << int(PlaneKind::Bar)
         << QStringLiteral("line 4");
-    QTest::newRow("bar chart, no string column to title it")
-        << QByteArray("size;share\nfloat;percent\n1;2\n") << int(PlaneKind::Bar)
-        << QStringLiteral("title");
     QTest::newRow("pie chart, listed column not in the file")
         << PanelFixture::regions << int(PlaneKind::Pie) << QStringLiteral("no listed column");
 }
@@ -514,6 +517,69 @@ void PlaneCommandsTest::buttonsGreyedWithNothingToDo()
     QCOMPARE(enabled(), (QList<bool>{true, true, false, false, false, false, false}));
     click(w, 1, w.landRemoveButton);
     QCOMPARE(enabled(), QList<bool>(7, false));
+}
+
+void PlaneCommandsTest::barTitles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("titles"); // empty: the button is greyed
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QStringList>("labels");
+    // A CSV file labels its bars from the title column itself, even its last one.
+    QTest::newRow("csv, text in the last column")
+        << QStringLiteral("iris.csv")
+        << QByteArray("length,width,species\n5.1,3.5,setosa\n7,3.2,versicolor\n")
+        << QStringList{QStringLiteral("species")} << QString()
+        << QStringList{QStringLiteral("setosa"), QStringLiteral("versicolor")};
+    QTest::newRow("csv, no text column: row numbers")
+        << QStringLiteral("air.csv") << QByteArray("ozone,wind\n41,7.4\n36,8\n12,12.6\n")
+        << QStringList{QStringLiteral("row number")} << QString()
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("csv, no number column")
+        << QStringLiteral("names.csv") << QByteArray("name,code\nA,x\nB,y\n")
+        << QStringList{QStringLiteral("name"), QStringLiteral("code")}
+        << QStringLiteral("no column of numbers") << QStringList{};
+    // A native data file keeps its rule: labels from the column after the title, and no row
+    // numbers.
+    QTest::newRow("native file") << QStringLiteral("regions.txt")
+                                 << QByteArray("name;short;size\nstring;string;float\nAland;AL;3\n")
+                                 << QStringList{QStringLiteral("name")} << QString()
+                                 << QStringList{QStringLiteral("AL")};
+    QTest::newRow("native file without a text column")
+        << QStringLiteral("sizes.txt") << QByteArray("size;share\nfloat;percent\n1;2\n")
+        << QStringList{} << QStringLiteral("no text column to title the bars") << QStringList{};
+}
+
+void PlaneCommandsTest::barTitles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, tip);
+    QFETCH(QStringList, labels);
+    Window& w = *window;
+    w.loadFile(TestSupport::writeTempFile(name, file));
+    QCOMPARE(entries(w.barTitleBox), titles);
+    QCOMPARE(w.barAddButton->isEnabled(), tip.isEmpty());
+    QVERIFY2(w.barAddButton->toolTip().contains(tip), qPrintable(w.barAddButton->toolTip()));
+    click(w, 2, w.barAddButton);
+    QCOMPARE(w.glWidget->scene->barPlanes.size(), size_t(labels.isEmpty() ? 0 : 1));
+    if (labels.isEmpty())
+        return;
+    const planeBar* bar = w.glWidget->scene->barPlanes.front();
+    QStringList drawn;
+    for (int row = 0; row < bar->itemCount(); ++row)
+        drawn << bar->labelText(row);
+    QCOMPARE(drawn, labels);
+    // the hover names the row by its title
+    const QString first =
+        HoverText::forItem(*w.glWidget->scene, SceneItem{PlaneKind::Bar, 0, 0}, *w.glWidget->table);
+    QVERIFY2(first.startsWith(titles.front() == QStringLiteral("row number")
+                                  ? QStringLiteral("row 1\n")
+                                  : w.glWidget->table->getCell(0, bar->titleColumn()).text +
+                                        QLatin1Char('\n')),
+             qPrintable(first));
 }
 
 void PlaneCommandsTest::animateButtonLocks_data()
