@@ -7,6 +7,7 @@
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
+#include "viewfile/ViewFile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -116,6 +117,7 @@ bool Window::openFile(const QString& path)
 bool Window::loadFile(const QString& path)
 {
     fileEdit->setText(path);
+    pendingView.reset();
     const QFileInfo info(path);
     // a file too large to load is refused at once, unread
     if (info.isFile() && info.size() >= backgroundLoadBytes &&
@@ -135,6 +137,7 @@ bool Window::loadFile(const QString& path)
 bool Window::loadFileNow(const QString& path)
 {
     fileEdit->setText(path);
+    pendingView.reset();
     loader->cancel();
     return finishLoad(glWidget->loadData(path), path);
 }
@@ -146,7 +149,16 @@ bool Window::loadRunning() const
 
 void Window::backgroundLoadDone(std::shared_ptr<DataTable> table, bool read)
 {
-    finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
+    bool shown = false;
+    if (pendingView) {
+        const std::shared_ptr<ViewFile> view = std::move(pendingView);
+        pendingView.reset();
+        shown = showView(*view, pendingViewPath, backgroundPath, std::move(table), read);
+    } else {
+        shown = finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
+    }
+    if (!shown)
+        emit openRefused(statusLabel->text());
 }
 
 bool Window::finishLoad(bool read, const QString& path)

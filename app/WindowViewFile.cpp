@@ -1,7 +1,9 @@
 // View files: the data file and every plane saved, and the same scene built again from them.
 #include "app/Window.h"
 
+#include "common/FileKind.h"
 #include "data/DataTable.h"
+#include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
@@ -14,6 +16,7 @@
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -109,6 +112,10 @@ bool Window::saveViewFile(const QString& path, QString* error)
     PlaneScene* scene = glWidget->scene;
     if (dataFile.isEmpty() || !scene)
         return failed(tr("no data file is loaded"));
+    if (scene->planeCount() > ViewFile::maxPlanes)
+        return failed(tr("the scene has %1 planes; a view holds at most %2")
+                          .arg(scene->planeCount())
+                          .arg(ViewFile::maxPlanes));
 
     ViewFile view;
     const QString relative = QFileInfo(path).absoluteDir().relativeFilePath(dataFile);
@@ -157,20 +164,52 @@ bool Window::openViewFile(const QString& path)
     if (!ViewFile::read(path, view, reason))
         return refuse(reason);
     const QString dataPath = QFileInfo(path).absoluteDir().absoluteFilePath(view.dataFile);
-    if (!QFileInfo(dataPath).isFile())
+    if (const QString kind = FileKind::notPlainFile(dataPath); !kind.isEmpty())
+        return refuse(tr("its data file %1 is %2, not a data file")
+                          .arg(QDir::toNativeSeparators(dataPath), kind));
+    const QFileInfo dataInfo(dataPath);
+    if (!dataInfo.isFile())
         return refuse(
             tr("its data file %1 does not exist").arg(QDir::toNativeSeparators(dataPath)));
-    DataTable probe;
-    if (!probe.load(dataPath))
-        return refuse(probe.lastMessage.simplified());
-    const QString notData = probe.notDataFileReason();
+
+    // The data is read once, on the worker thread when it is large, as a data file opened alone
+    // is; the planes are built when it arrives.
+    pendingView.reset();
+    if (dataInfo.size() >= backgroundLoadBytes && dataInfo.size() <= DataTable::maxFileSize) {
+        statusLabel->setStatus(tr("loading %1 %").arg(0));
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        backgroundPath = dataPath;
+        pendingViewPath = path;
+        pendingView = std::make_shared<ViewFile>(std::move(view));
+        loader->start(dataPath, glWidget->mapSetChoice);
+        return true;
+    }
+    loader->cancel();
+    auto table = std::make_shared<DataTable>();
+    table->mapSetChoice = glWidget->mapSetChoice;
+    const bool read = table->load(dataPath);
+    return showView(view, path, dataPath, std::move(table), read);
+}
+
+bool Window::showView(const ViewFile& view, const QString& path, const QString& dataPath,
+                      std::shared_ptr<DataTable> table, bool read)
+{
+    const auto refuse = [&](const QString& reason) {
+        report(tr("cannot open the view %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    };
+    if (!read)
+        return refuse(table->lastMessage.simplified());
+    const QString notData = table->notDataFileReason();
     if (!notData.isEmpty())
         return refuse(tr("its data file is no data file: %1").arg(notData));
     std::vector<PlaneRequest> requests;
-    if (!buildRequests(view, probe, requests, reason))
+    QString reason;
+    if (!buildRequests(view, *table, requests, reason))
         return refuse(reason);
 
-    if (!loadFileNow(dataPath))
+    fileEdit->setText(dataPath);
+    if (!finishLoad(glWidget->takeTable(std::move(table), true), dataPath))
         return false;
 
     PlaneScene* scene = glWidget->scene;

@@ -271,6 +271,13 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
         error = QStringLiteral("the view file names no data file");
         return false;
     }
+    // No file name holds a NUL; the system would read the name only up to it.
+    if (read.dataFile.contains(QChar(0))) {
+        QString shown = read.dataFile;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        error = QStringLiteral("the data file's name \"%1\" holds a NUL character").arg(shown);
+        return false;
+    }
     if (root.contains(QStringLiteral("proposal"))) {
         float p[3];
         if (!reader.numberArray(root, QStringLiteral("proposal"), 3, p, QString())) {
@@ -286,6 +293,12 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
     }
     int flatPlanes = 0;
     const QJsonArray list = planes.toArray();
+    if (list.size() > maxPlanes) {
+        error = QStringLiteral("the view file lists %1 planes; a view holds at most %2")
+                    .arg(list.size())
+                    .arg(maxPlanes);
+        return false;
+    }
     for (int i = 0; i < list.size(); ++i) {
         ViewPlane plane;
         if (!reader.plane(list.at(i), i + 1, plane)) {

@@ -127,6 +127,16 @@ void ViewFileTest::refused_data()
         << viewWith(R"({"kind": "pie", "columns": [{"index": 0, "name": "a"}], "colours": ["#zz"],
                         "position": [1, 2, -3], "rotation": [0, 30]})")
         << QStringLiteral("not a colour");
+    QByteArray planes = mapPlane;
+    for (int i = 1; i < ViewFile::maxPlanes + 1; ++i)
+        planes += ", " + mapPlane;
+    QTest::newRow("more planes than a view holds")
+        << viewWith(planes) << QStringLiteral("lists 33 planes; a view holds at most 32");
+    // the whole name, and what is wrong with it after it
+    QTest::newRow("a NUL in the data file's name")
+        << QByteArray(R"({"format": "plexima view", "version": 1, "data": "usa\u0000.txt",
+                          "planes": []})")
+        << QStringLiteral("\"usa\\0.txt\" holds a NUL character");
 }
 
 void ViewFileTest::refused()
