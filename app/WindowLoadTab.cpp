@@ -95,6 +95,8 @@ void Window::createLoadTab()
 
 void Window::setInputfile()
 {
+    // The dialog takes the keyboard, and with it the Control key's release.
+    glWidget->endNavigation();
     const QString path =
         chooseFile
             ? chooseFile()

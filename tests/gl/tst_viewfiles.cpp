@@ -244,8 +244,11 @@ void ViewFilesTest::pictureWithoutHandles()
     QVERIFY(handles != still);
     w.savePictureAs();
     QVERIFY2(saved() == still, qPrintable(w.statusLabel->text()));
-    // The handles are back for the user who still holds Control.
-    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == handles);
+    // The dialog took the keyboard, and navigating ended with it: no handles are left shown
+    // for a Control key whose release the dialog got.
+    QVERIFY(!w.glWidget->navigating);
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }));
+    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == still);
     QTest::keyRelease(w.glWidget, Qt::Key_Control);
 
     // Ctrl+S does the same, from a dialog that starts where the last one saved.

@@ -5,9 +5,11 @@
 #include "panel/StatusLabel.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -102,6 +105,8 @@ private slots:
     void loadFileAsFromTheDialog();
     void droppedFileLoads();
     void dropIgnoredWhileLocked();
+    void controlFollowedAcrossTheWindow_data();
+    void controlFollowedAcrossTheWindow();
 
 private:
     std::unique_ptr<Window> window;
@@ -462,6 +467,76 @@ void WindowTest::dropIgnoredWhileLocked()
     QVERIFY(!dropUrls(w, {QUrl::fromLocalFile(path)}));
     QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
     QCOMPARE(w.landPlaneBox->count(), 1);
+}
+
+void WindowTest::controlFollowedAcrossTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("navigatingAfterPress");
+    QTest::newRow("Control on a panel button, the pointer over the view")
+        << QStringLiteral("button") << true;
+    QTest::newRow("Control on a panel button, the pointer over the panel")
+        << QStringLiteral("button, pointer off") << false;
+    QTest::newRow("the window loses the keyboard") << QStringLiteral("deactivate") << true;
+    QTest::newRow("Ctrl+S opens its dialog") << QStringLiteral("save picture") << true;
+    QTest::newRow("Ctrl+Shift+S opens its dialog") << QStringLiteral("save view") << true;
+}
+
+// Navigating follows the Control key as the user holds it, wherever the keyboard focus is: a
+// press while the pointer is over the view starts it, a release anywhere in the window ends it,
+// and so do the window losing the keyboard and a dialog taking it.
+void WindowTest::controlFollowedAcrossTheWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, navigatingAfterPress);
+    Window& w = *window;
+    w.loadFile(TestSupport::writeTempFile(QStringLiteral("keys.txt"), PanelFixture::regions));
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    GLWidget* view = w.glWidget;
+    const planeBase* map = view->scene->mapPlanes.front();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const bool overView = how != QLatin1String("button, pointer off");
+    QCursor::setPos(overView ? view->mapToGlobal(view->rect().center())
+                             : w.tabs->mapToGlobal(w.tabs->rect().center()));
+    QTRY_COMPARE(view->rect().contains(view->mapFromGlobal(QCursor::pos())), overView);
+
+    QWidget* focus = view;
+    if (how.startsWith(QLatin1String("button"))) {
+        w.landAddButton->setFocus();
+        focus = w.landAddButton;
+    } else {
+        view->setFocus();
+    }
+    QTRY_VERIFY(focus->hasFocus());
+    QTest::keyPress(focus, Qt::Key_Control);
+    QCOMPARE(view->navigating, navigatingAfterPress);
+    if (!navigatingAfterPress)
+        return;
+    QCOMPARE(map->icons[4].state, int(IconState::Shown));
+
+    QTemporaryDir dir;
+    w.chooseSaveFile = [&](const QString&, const QString&, const QString&) {
+        // the dialog is up: the view no longer navigates, whatever the key does meanwhile
+        [&] { QVERIFY(!view->navigating); }();
+        return dir.filePath(QStringLiteral("saved"));
+    };
+    if (how.startsWith(QLatin1String("button"))) {
+        QTest::keyRelease(focus, Qt::Key_Control);
+    } else if (how == QLatin1String("deactivate")) {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&w, &deactivate);
+    } else if (how == QLatin1String("save picture")) {
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("saved.png"))));
+    } else {
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("saved.plexima"))));
+    }
+    QVERIFY(!view->navigating);
+    QCOMPARE(map->icons[4].state, int(IconState::Hidden));
+    // the handles go with the next frame
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }, 10000));
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)
