@@ -89,6 +89,12 @@ void Window::createLoadTab()
     loadPage->setLayout(pageLayout);
 
     connect(browseButton, &QPushButton::clicked, this, &Window::setInputfile);
+    // A path typed into the field loads on Enter, as if chosen in the dialog.
+    connect(fileEdit, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = QDir::fromNativeSeparators(fileEdit->text());
+        if (!typed.isEmpty())
+            openFile(typed);
+    });
     connect(savePictureButton, &QPushButton::clicked, this, &Window::savePictureAs);
     connect(saveViewButton, &QPushButton::clicked, this, &Window::saveViewAs);
 }

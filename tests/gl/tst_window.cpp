@@ -106,6 +106,8 @@ private slots:
     void droppedFileLoads();
     void dropIgnoredWhileLocked();
     void controlFollowedAcrossTheWindow_data();
+    void pathTypedLoadsOnEnter_data();
+    void pathTypedLoadsOnEnter();
     void controlFollowedAcrossTheWindow();
 
 private:
@@ -537,6 +539,53 @@ void WindowTest::controlFollowedAcrossTheWindow()
     QCOMPARE(map->icons[4].state, int(IconState::Hidden));
     // the handles go with the next frame
     QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }, 10000));
+}
+
+void WindowTest::pathTypedLoadsOnEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("planes");
+    QTest::addColumn<QStringList>("titles");
+
+    const QByteArray other = "place;x;y;size\nstring;float;float;float\nA;0.1;0.2;3\n";
+    QTest::newRow("a data file") << TestSupport::writeTempFile(QStringLiteral("typed.txt"), other)
+                                 << QStringLiteral("1 row, 4 columns") << 0
+                                 << QStringList{QStringLiteral("place")};
+    const QString view = TestSupport::writeTempFile(
+        QStringLiteral("typed.plexima"),
+        R"({"format": "plexima view", "version": 1, "data": "good.txt", "planes": [
+             {"kind": "map", "position": [0, 0, -8], "rotation": [0, 0]},
+             {"kind": "map", "position": [1, 0, -8], "rotation": [0, 0]}]})");
+    QTest::newRow("a view file") << view << QStringLiteral("view typed.plexima") << 2
+                                 << QStringList{QStringLiteral("region")};
+    // a failed load leaves the table and the planes as they are
+    QTest::newRow("a missing file") << QStringLiteral("/nonexistent/plexima/typed.txt")
+                                    << QStringLiteral("error - no such file found!") << 1
+                                    << QStringList{QStringLiteral("region")};
+}
+
+// Enter in the load tab's path field loads what was typed there, as the dialog would.
+void WindowTest::pathTypedLoadsOnEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(int, planes);
+    QFETCH(QStringList, titles);
+    Window& w = *window;
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("good.txt"), PanelFixture::regions));
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    w.tabs->setCurrentIndex(0);
+
+    w.fileEdit->setFocus();
+    w.fileEdit->selectAll();
+    QTest::keyClicks(w.fileEdit, typed);
+    QTest::keyClick(w.fileEdit, Qt::Key_Return);
+    QVERIFY2(w.statusLabel->text().contains(status), qPrintable(w.statusLabel->text()));
+    QCOMPARE(w.glWidget->scene->planeCount(), planes);
+    QCOMPARE(entries(w.barTitleBox), titles);
+    QCOMPARE(w.fileEdit->text().endsWith(QLatin1String(".plexima")), false);
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)
