@@ -29,18 +29,29 @@ QString columnName(const DataTable& table, int column)
 {
     const std::vector<QString> names = table.getColumnNames();
     return column >= 0 && static_cast<size_t>(column) < names.size()
-               ? names[static_cast<size_t>(column)]
+               ? HoverText::clipped(names[static_cast<size_t>(column)])
                : QString();
 }
 
 QString line(const QString& name, const QString& value)
 {
-    return QLatin1Char('\n') + name + QStringLiteral(": ") + value;
+    return QLatin1Char('\n') + HoverText::clipped(name) + QStringLiteral(": ") + value;
 }
 
 } // namespace
 
 namespace HoverText {
+
+QString clipped(const QString& text)
+{
+    if (text.size() <= maxTextLength)
+        return text;
+    qsizetype cut = maxTextLength;
+    // a surrogate pair stays whole
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
 
 QString value(const DataCell& cell)
 {
@@ -50,7 +61,7 @@ QString value(const DataCell& cell)
 
 QString region(const DataTable& table, int row)
 {
-    QString text = table.getCell(row, 0).text;
+    QString text = clipped(table.getCell(row, 0).text);
     const std::vector<QString> names = table.getColumnNames();
     const std::vector<int> types = table.getColumnTypes();
     for (size_t c = 0; c < names.size() && c < types.size(); ++c) {
@@ -68,7 +79,7 @@ QString region(const DataTable& table, int row)
 
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
 {
-    return table.getCell(row, titleColumn).text +
+    return clipped(table.getCell(row, titleColumn).text) +
            line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
 }
 
@@ -76,7 +87,7 @@ QString slice(const QString& column, const PieLayout& pie, int slice)
 {
     const float sum =
         slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
-    return column + line(QStringLiteral("sum"), number(sum)) +
+    return clipped(column) + line(QStringLiteral("sum"), number(sum)) +
            line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
 }
 
