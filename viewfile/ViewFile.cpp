@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -42,11 +43,23 @@ int kindOf(const QString& name)
     return 0;
 }
 
+// The double nearest the shortest decimal that reads back as `v`, so the file says -1.2 where
+// the float holds -1.2000000476837158; read back and narrowed to a float it is `v` again.
+double shortest(float v)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, v);
+    double value = static_cast<double>(v);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, value);
+    return value;
+}
+
 QJsonArray numbers(std::initializer_list<float> values)
 {
     QJsonArray array;
     for (float v : values)
-        array.append(static_cast<double>(v));
+        array.append(shortest(v));
     return array;
 }
 
