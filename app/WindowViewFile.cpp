@@ -51,6 +51,50 @@ int findColumn(const std::vector<QString>& names, const ViewColumn& column)
     return static_cast<int>(std::find(names.begin(), names.end(), column.name) - names.begin());
 }
 
+QString kindText(int kind)
+{
+    return kind == PlaneKind::Map   ? QStringLiteral("landscape")
+           : kind == PlaneKind::Bar ? QStringLiteral("bar chart")
+                                    : QStringLiteral("pie chart");
+}
+
+bool numeric(int type)
+{
+    return type == ColumnType::Float || type == ColumnType::Percent;
+}
+
+// Why a chart cannot take these columns, as the panel would not offer them: a bar chart's title
+// is a column of text and its source one of numbers; a pie's slices are columns of numbers.
+// Empty when they fit.
+QString columnTypeRefusal(int kind, const std::vector<int>& columns, const DataTable& table)
+{
+    const std::vector<int> types = table.getColumnTypes();
+    const std::vector<QString> names = table.getColumnNames();
+    const auto typeOf = [&](int c) {
+        return c >= 0 && static_cast<size_t>(c) < types.size() ? types[static_cast<size_t>(c)] : 0;
+    };
+    const auto nameOf = [&](int c) { return names[static_cast<size_t>(c)]; };
+    if (kind == PlaneKind::Bar && columns.size() == 2) {
+        if (typeOf(columns[0]) != ColumnType::String)
+            return QStringLiteral("takes its titles from \"%1\", which is no column of text; "
+                                  "name a column of text as its title")
+                .arg(nameOf(columns[0]));
+        if (!numeric(typeOf(columns[1])))
+            return QStringLiteral("takes its values from \"%1\", which is no column of numbers; "
+                                  "name a column of numbers as its source")
+                .arg(nameOf(columns[1]));
+    }
+    if (kind == PlaneKind::Pie) {
+        for (int c : columns) {
+            if (!numeric(typeOf(c)))
+                return QStringLiteral("makes a slice of \"%1\", which is no column of numbers; "
+                                      "list only columns of numbers")
+                    .arg(nameOf(c));
+        }
+    }
+    return {};
+}
+
 // The view's planes as add-plane requests for `table`; false with the reason in `error`.
 bool buildRequests(const ViewFile& view, const DataTable& table,
                    std::vector<PlaneRequest>& requests, QString& error)
@@ -75,6 +119,13 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
                 }
                 request.columns.push_back(found);
             }
+            const QString wrongType = columnTypeRefusal(plane.kind, request.columns, table);
+            if (!wrongType.isEmpty()) {
+                error = QStringLiteral("plane %1 (%2) %3")
+                            .arg(number)
+                            .arg(kindText(plane.kind), wrongType);
+                return false;
+            }
         }
         request.posX = static_cast<int>(plane.pose.x);
         request.posY = static_cast<int>(plane.pose.y);
@@ -89,10 +140,25 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
         const int items = plane.kind == PlaneKind::Pie ? static_cast<int>(request.columns.size())
                                                        : table.getRowCount();
         if (plane.highlighted >= items) {
-            error = QStringLiteral("plane %1 highlights item %2 of %3")
-                        .arg(number)
-                        .arg(plane.highlighted + 1)
-                        .arg(items);
+            const bool pie = plane.kind == PlaneKind::Pie;
+            error =
+                QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 %5; give %6 from "
+                               "0 to %7, or leave \"highlighted\" out")
+                    .arg(number)
+                    .arg(kindText(plane.kind))
+                    .arg(plane.highlighted)
+                    .arg(pie ? QStringLiteral("the pie has") : QStringLiteral("the data file has"))
+                    .arg(QStringLiteral("%1 %2").arg(items).arg(
+                        pie ? (items == 1 ? QStringLiteral("slice") : QStringLiteral("slices"))
+                            : (items == 1 ? QStringLiteral("row") : QStringLiteral("rows"))))
+                    .arg(pie ? QStringLiteral("a slice") : QStringLiteral("a row"))
+                    .arg(items - 1);
+            if (items == 0)
+                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but the data file "
+                                       "has no rows; leave \"highlighted\" out")
+                            .arg(number)
+                            .arg(kindText(plane.kind))
+                            .arg(plane.highlighted);
             return false;
         }
         requests.push_back(request);

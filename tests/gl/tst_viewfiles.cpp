@@ -163,7 +163,33 @@ void ViewFilesTest::refused_data()
     QTest::newRow("highlight beyond the rows")
         << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
                       "rotation": [0, 0], "highlighted": 50}]})"
-        << QStringLiteral("item 51 of 50");
+        << QStringLiteral("plane 1 (landscape): \"highlighted\" is 50, but the data file has 50 "
+                          "rows; give a row from 0 to 49, or leave \"highlighted\" out");
+    QTest::newRow("highlight beyond the slices")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "pie", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 5, "name": "income"}],
+                      "position": [0, 0, -8], "rotation": [0, 0], "highlighted": 999}]})"
+        << QStringLiteral("plane 1 (pie chart): \"highlighted\" is 999, but the pie has 2 "
+                          "slices; give a slice from 0 to 1");
+    // columns of the wrong type, as the panel would not offer them
+    QTest::newRow("a slice of a text column")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "pie", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 0, "name": "state"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (pie chart) makes a slice of \"state\", which is no column of "
+                          "numbers");
+    QTest::newRow("a bar chart's source of text")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "bar", "columns": [{"index": 0,
+                      "name": "state"}, {"index": 1, "name": "short"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (bar chart) takes its values from \"short\", which is no "
+                          "column of numbers");
+    QTest::newRow("a bar chart's title of numbers")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "bar", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 5, "name": "income"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (bar chart) takes its titles from \"population\", which is no "
+                          "column of text");
     // What the data path names, when it is no file to read.
     QTest::newRow("data is a device")
         << head + R"("data": "/dev/zero", "planes": [)" + map + "]}"
