@@ -108,6 +108,7 @@ private slots:
     void controlFollowedAcrossTheWindow_data();
     void pathTypedLoadsOnEnter_data();
     void pathTypedLoadsOnEnter();
+    void longStatusShownWhole();
     void controlFollowedAcrossTheWindow();
 
 private:
@@ -586,6 +587,31 @@ void WindowTest::pathTypedLoadsOnEnter()
     QCOMPARE(w.glWidget->scene->planeCount(), planes);
     QCOMPARE(entries(w.barTitleBox), titles);
     QCOMPARE(w.fileEdit->text().endsWith(QLatin1String(".plexima")), false);
+}
+
+// A refusal is read where it is shown: the status line wraps the whole of it over more lines,
+// paths broken anywhere, and the panel stays as narrow as ever.
+void WindowTest::longStatusShownWhole()
+{
+    Window& w = *window;
+    const QString status =
+        QStringLiteral("cannot open the view /home/someone/figures/2026/unemployment-by-county/"
+                       "joined.plexima: plane 2 (bar chart) takes its values from \"state\", which "
+                       "is no column of numbers; name a column of numbers as its source");
+    w.report(status);
+    QCOMPARE(w.statusLabel->text(), status);
+    QTRY_VERIFY(w.statusLabel->height() > 2 * w.statusLabel->fontMetrics().lineSpacing());
+    const QRect needed = w.statusLabel->fontMetrics().boundingRect(
+        QRect(0, 0, w.statusLabel->contentsRect().width(), 10000),
+        Qt::TextWordWrap | Qt::TextWrapAnywhere, status);
+    QVERIFY2(w.statusLabel->contentsRect().height() >= needed.height(),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(w.statusLabel->contentsRect().height())
+                            .arg(needed.height())));
+    QVERIFY(w.statusLabel->parentWidget()->width() <= 325);
+    // and back to one line
+    w.report(QStringLiteral("2 rows, 6 columns"));
+    QTRY_VERIFY(w.statusLabel->height() < 2 * w.statusLabel->fontMetrics().lineSpacing());
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)
