@@ -33,6 +33,22 @@ QString missingColumn(const DataTable& table, int column)
     return {};
 }
 
+// Whether a CSV table says where its rows lie: a join to a map set, or x and y columns of its
+// own where the map plane reads them.
+bool hasPlaces(const DataTable& table)
+{
+    if (table.joined)
+        return true;
+    const std::vector<QString>& names = table.columnNames;
+    const std::vector<int>& types = table.columnTypes;
+    const auto numeric = [&types](size_t c) {
+        return c < types.size() &&
+               (types[c] == ColumnType::Float || types[c] == ColumnType::Percent);
+    };
+    return names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y") &&
+           numeric(2) && numeric(3);
+}
+
 QString kindName(int kind)
 {
     switch (kind) {
@@ -83,6 +99,16 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
         return placement;
     switch (request.kind) {
     case PlaneKind::Map:
+        if (table.csv && !hasPlaces(table)) {
+            QString line = QStringLiteral(
+                "cannot add landscape plane: the rows have no places on a map. Give the file x "
+                "and y columns (its 3rd and 4th), or join it to a map set whose regions its "
+                "first column names: --map-set DIR on the command line, or a map set beside the "
+                "file");
+            if (!table.joinRefusal.isEmpty())
+                line += QStringLiteral(" (") + table.joinRefusal + QLatin1Char(')');
+            return line;
+        }
         for (int row = 0; row < table.getRowCount(); ++row) {
             const int cells = table.getRowLength(row);
             if (cells < 4)
