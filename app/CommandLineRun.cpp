@@ -16,6 +16,11 @@ CommandLineRun::CommandLineRun(Window& w, CommandLineOptions o) : window(w), opt
     // the program starts.
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, &CommandLineRun::step);
+    // a large file is read on the worker thread and may be refused only when it arrives
+    connect(&window, &Window::openRefused, this, [this](const QString& reason) {
+        if (!options.screenshot.isEmpty())
+            fail(reason);
+    });
 }
 
 void CommandLineRun::start()

@@ -10,6 +10,7 @@ class DataTable;
 class GLWidget;
 class HoverTips;
 class TableLoader;
+class ViewFile;
 class StatusLabel;
 struct PlaneRequest;
 class QComboBox;
@@ -112,7 +113,7 @@ public:
     // False when the file was refused at once; the status line says why.
     bool loadFile(const QString& path);
     // Loads on the window's thread whatever the file's size, stopping a load under way; for
-    // callers that need the table in place when it returns (view files).
+    // callers that need the table in place when it returns.
     bool loadFileNow(const QString& path);
     // True while a file loads on the worker thread.
     bool loadRunning() const;
@@ -145,6 +146,11 @@ public:
     QPushButton* savePictureButton = nullptr;
     QPushButton* saveViewButton = nullptr;
 
+signals:
+    // A file whose load went on after openFile returned (on the worker thread) was refused when
+    // it arrived; the status line says why, as `reason` does.
+    void openRefused(const QString& reason);
+
 public slots:
     void setInputfile();
     void addLandPlane();
@@ -174,6 +180,13 @@ private:
     // What follows a load on the window's thread: planes removed, choosers filled, the status.
     bool finishLoad(bool read, const QString& path);
     void backgroundLoadDone(std::shared_ptr<DataTable> table, bool read);
+    // The second half of opening a view, once its data was read: checks the planes against the
+    // table and builds them, or refuses with everything left as it was.
+    bool showView(const ViewFile& view, const QString& path, const QString& dataPath,
+                  std::shared_ptr<DataTable> table, bool read);
+    // A view whose data loads on the worker thread, and the view file's path.
+    std::shared_ptr<ViewFile> pendingView;
+    QString pendingViewPath;
     // Advances the proposed position on each axis whose field still shows the proposal.
     void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);
     void removeCurrentPlane(int kind);

@@ -8,6 +8,7 @@
 #include "planes/BarLayout.h"
 #include "view/GLWidget.h"
 #include "view/SceneTypes.h"
+#include "viewfile/ViewFile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,12 +91,20 @@ void Window::createLoadTab()
     loadPage->setLayout(pageLayout);
 
     connect(browseButton, &QPushButton::clicked, this, &Window::setInputfile);
+    // A path typed into the field loads on Enter, as if chosen in the dialog.
+    connect(fileEdit, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = QDir::fromNativeSeparators(fileEdit->text());
+        if (!typed.isEmpty())
+            openFile(typed);
+    });
     connect(savePictureButton, &QPushButton::clicked, this, &Window::savePictureAs);
     connect(saveViewButton, &QPushButton::clicked, this, &Window::saveViewAs);
 }
 
 void Window::setInputfile()
 {
+    // The dialog takes the keyboard, and with it the Control key's release.
+    glWidget->endNavigation();
     const QString path =
         chooseFile ? chooseFile()
                    : QFileDialog::getOpenFileName(
@@ -120,6 +129,7 @@ bool Window::openFile(const QString& path)
 bool Window::loadFile(const QString& path)
 {
     fileEdit->setText(path);
+    pendingView.reset();
     const QFileInfo info(path);
     // a file too large to load is refused at once, unread
     if (info.isFile() && info.size() >= backgroundLoadBytes &&
@@ -139,6 +149,7 @@ bool Window::loadFile(const QString& path)
 bool Window::loadFileNow(const QString& path)
 {
     fileEdit->setText(path);
+    pendingView.reset();
     loader->cancel();
     return finishLoad(glWidget->loadData(path), path);
 }
@@ -150,7 +161,16 @@ bool Window::loadRunning() const
 
 void Window::backgroundLoadDone(std::shared_ptr<DataTable> table, bool read)
 {
-    finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
+    bool shown = false;
+    if (pendingView) {
+        const std::shared_ptr<ViewFile> view = std::move(pendingView);
+        pendingView.reset();
+        shown = showView(*view, pendingViewPath, backgroundPath, std::move(table), read);
+    } else {
+        shown = finishLoad(glWidget->takeTable(std::move(table), read), backgroundPath);
+    }
+    if (!shown)
+        emit openRefused(statusLabel->text());
 }
 
 bool Window::finishLoad(bool read, const QString& path)

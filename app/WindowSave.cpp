@@ -51,6 +51,8 @@ void Window::createSaveShortcuts()
 QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder)
 {
     const QString start = startFolder(folder, dataFile);
+    // The dialog takes the keyboard, and with it the Control key's release.
+    glWidget->endNavigation();
     const QString chosen = chooseSaveFile
                                ? chooseSaveFile(caption, filter, start)
                                : QFileDialog::getSaveFileName(this, caption, start, filter);

@@ -1,7 +1,9 @@
 // View files: the data file and every plane saved, and the same scene built again from them.
 #include "app/Window.h"
 
+#include "common/FileKind.h"
 #include "data/DataTable.h"
+#include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
@@ -14,6 +16,7 @@
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -48,6 +51,50 @@ int findColumn(const std::vector<QString>& names, const ViewColumn& column)
     return static_cast<int>(std::find(names.begin(), names.end(), column.name) - names.begin());
 }
 
+QString kindText(int kind)
+{
+    return kind == PlaneKind::Map   ? QStringLiteral("landscape")
+           : kind == PlaneKind::Bar ? QStringLiteral("bar chart")
+                                    : QStringLiteral("pie chart");
+}
+
+bool numeric(int type)
+{
+    return type == ColumnType::Float || type == ColumnType::Percent;
+}
+
+// Why a chart cannot take these columns, as the panel would not offer them: a bar chart's title
+// is a column of text and its source one of numbers; a pie's slices are columns of numbers.
+// Empty when they fit.
+QString columnTypeRefusal(int kind, const std::vector<int>& columns, const DataTable& table)
+{
+    const std::vector<int> types = table.getColumnTypes();
+    const std::vector<QString> names = table.getColumnNames();
+    const auto typeOf = [&](int c) {
+        return c >= 0 && static_cast<size_t>(c) < types.size() ? types[static_cast<size_t>(c)] : 0;
+    };
+    const auto nameOf = [&](int c) { return names[static_cast<size_t>(c)]; };
+    if (kind == PlaneKind::Bar && columns.size() == 2) {
+        if (typeOf(columns[0]) != ColumnType::String)
+            return QStringLiteral("takes its titles from \"%1\", which is no column of text; "
+                                  "name a column of text as its title")
+                .arg(nameOf(columns[0]));
+        if (!numeric(typeOf(columns[1])))
+            return QStringLiteral("takes its values from \"%1\", which is no column of numbers; "
+                                  "name a column of numbers as its source")
+                .arg(nameOf(columns[1]));
+    }
+    if (kind == PlaneKind::Pie) {
+        for (int c : columns) {
+            if (!numeric(typeOf(c)))
+                return QStringLiteral("makes a slice of \"%1\", which is no column of numbers; "
+                                      "list only columns of numbers")
+                    .arg(nameOf(c));
+        }
+    }
+    return {};
+}
+
 // The view's planes as add-plane requests for `table`; false with the reason in `error`.
 bool buildRequests(const ViewFile& view, const DataTable& table,
                    std::vector<PlaneRequest>& requests, QString& error)
@@ -72,6 +119,13 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
                 }
                 request.columns.push_back(found);
             }
+            const QString wrongType = columnTypeRefusal(plane.kind, request.columns, table);
+            if (!wrongType.isEmpty()) {
+                error = QStringLiteral("plane %1 (%2) %3")
+                            .arg(number)
+                            .arg(kindText(plane.kind), wrongType);
+                return false;
+            }
         }
         request.posX = static_cast<int>(plane.pose.x);
         request.posY = static_cast<int>(plane.pose.y);
@@ -86,10 +140,25 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
         const int items = plane.kind == PlaneKind::Pie ? static_cast<int>(request.columns.size())
                                                        : table.getRowCount();
         if (plane.highlighted >= items) {
-            error = QStringLiteral("plane %1 highlights item %2 of %3")
-                        .arg(number)
-                        .arg(plane.highlighted + 1)
-                        .arg(items);
+            const bool pie = plane.kind == PlaneKind::Pie;
+            error =
+                QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 %5; give %6 from "
+                               "0 to %7, or leave \"highlighted\" out")
+                    .arg(number)
+                    .arg(kindText(plane.kind))
+                    .arg(plane.highlighted)
+                    .arg(pie ? QStringLiteral("the pie has") : QStringLiteral("the data file has"))
+                    .arg(QStringLiteral("%1 %2").arg(items).arg(
+                        pie ? (items == 1 ? QStringLiteral("slice") : QStringLiteral("slices"))
+                            : (items == 1 ? QStringLiteral("row") : QStringLiteral("rows"))))
+                    .arg(pie ? QStringLiteral("a slice") : QStringLiteral("a row"))
+                    .arg(items - 1);
+            if (items == 0)
+                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but the data file "
+                                       "has no rows; leave \"highlighted\" out")
+                            .arg(number)
+                            .arg(kindText(plane.kind))
+                            .arg(plane.highlighted);
             return false;
         }
         requests.push_back(request);
@@ -109,6 +178,10 @@ bool Window::saveViewFile(const QString& path, QString* error)
     PlaneScene* scene = glWidget->scene;
     if (dataFile.isEmpty() || !scene)
         return failed(tr("no data file is loaded"));
+    if (scene->planeCount() > ViewFile::maxPlanes)
+        return failed(tr("the scene has %1 planes; a view holds at most %2")
+                          .arg(scene->planeCount())
+                          .arg(ViewFile::maxPlanes));
 
     ViewFile view;
     const QString relative = QFileInfo(path).absoluteDir().relativeFilePath(dataFile);
@@ -156,20 +229,52 @@ bool Window::openViewFile(const QString& path)
     if (!ViewFile::read(path, view, reason))
         return refuse(reason);
     const QString dataPath = QFileInfo(path).absoluteDir().absoluteFilePath(view.dataFile);
-    if (!QFileInfo(dataPath).isFile())
+    if (const QString kind = FileKind::notPlainFile(dataPath); !kind.isEmpty())
+        return refuse(tr("its data file %1 is %2, not a data file")
+                          .arg(QDir::toNativeSeparators(dataPath), kind));
+    const QFileInfo dataInfo(dataPath);
+    if (!dataInfo.isFile())
         return refuse(
             tr("its data file %1 does not exist").arg(QDir::toNativeSeparators(dataPath)));
-    DataTable probe;
-    if (!probe.load(dataPath))
-        return refuse(probe.lastMessage.simplified());
-    const QString notData = probe.notDataFileReason();
+
+    // The data is read once, on the worker thread when it is large, as a data file opened alone
+    // is; the planes are built when it arrives.
+    pendingView.reset();
+    if (dataInfo.size() >= backgroundLoadBytes && dataInfo.size() <= DataTable::maxFileSize) {
+        statusLabel->setStatus(tr("loading %1 %").arg(0));
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+        backgroundPath = dataPath;
+        pendingViewPath = path;
+        pendingView = std::make_shared<ViewFile>(std::move(view));
+        loader->start(dataPath, glWidget->mapSetChoice);
+        return true;
+    }
+    loader->cancel();
+    auto table = std::make_shared<DataTable>();
+    table->mapSetChoice = glWidget->mapSetChoice;
+    const bool read = table->load(dataPath);
+    return showView(view, path, dataPath, std::move(table), read);
+}
+
+bool Window::showView(const ViewFile& view, const QString& path, const QString& dataPath,
+                      std::shared_ptr<DataTable> table, bool read)
+{
+    const auto refuse = [&](const QString& reason) {
+        report(tr("cannot open the view %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    };
+    if (!read)
+        return refuse(table->lastMessage.simplified());
+    const QString notData = table->notDataFileReason();
     if (!notData.isEmpty())
         return refuse(tr("its data file is no data file: %1").arg(notData));
     std::vector<PlaneRequest> requests;
-    if (!buildRequests(view, probe, requests, reason))
+    QString reason;
+    if (!buildRequests(view, *table, requests, reason))
         return refuse(reason);
 
-    if (!loadFileNow(dataPath))
+    fileEdit->setText(dataPath);
+    if (!finishLoad(glWidget->takeTable(std::move(table), true), dataPath))
         return false;
 
     PlaneScene* scene = glWidget->scene;

@@ -30,7 +30,7 @@ QString columnName(const DataTable& table, int column)
 {
     const std::vector<QString> names = table.getColumnNames();
     return column >= 0 && static_cast<size_t>(column) < names.size()
-               ? names[static_cast<size_t>(column)]
+               ? HoverText::clipped(names[static_cast<size_t>(column)])
                : QString();
 }
 
@@ -49,12 +49,23 @@ bool hasPlaces(const DataTable& table)
 
 QString line(const QString& name, const QString& value)
 {
-    return QLatin1Char('\n') + name + QStringLiteral(": ") + value;
+    return QLatin1Char('\n') + HoverText::clipped(name) + QStringLiteral(": ") + value;
 }
 
 } // namespace
 
 namespace HoverText {
+
+QString clipped(const QString& text)
+{
+    if (text.size() <= maxTextLength)
+        return text;
+    qsizetype cut = maxTextLength;
+    // a surrogate pair stays whole
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
 
 QString value(const DataCell& cell)
 {
@@ -66,7 +77,7 @@ QString value(const DataCell& cell)
 
 QString region(const DataTable& table, int row)
 {
-    QString text = table.getCell(row, 0).text;
+    QString text = clipped(table.getCell(row, 0).text);
     const std::vector<QString> names = table.getColumnNames();
     const std::vector<int> types = table.getColumnTypes();
     for (size_t c = 0; c < names.size() && c < types.size(); ++c) {
@@ -85,7 +96,7 @@ QString region(const DataTable& table, int row)
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
 {
     const QString title = titleColumn < 0 ? QStringLiteral("row %1").arg(row + 1)
-                                          : table.getCell(row, titleColumn).text;
+                                          : clipped(table.getCell(row, titleColumn).text);
     QString text =
         title + line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
     if (!onMap(table, row))
@@ -104,7 +115,7 @@ QString slice(const QString& column, const PieLayout& pie, int slice, int missin
 {
     const float sum =
         slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
-    QString text = column + line(QStringLiteral("sum"), number(sum)) +
+    QString text = clipped(column) + line(QStringLiteral("sum"), number(sum)) +
                    line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
     if (missing > 0)
         text +=

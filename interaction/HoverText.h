@@ -13,6 +13,12 @@ struct PieLayout;
 // before it reaches anything that reads markup.
 namespace HoverText {
 
+// A text (a title, a column's name) longer than this many characters is cut there and ends in
+// "…": a tip is for reading, and laying out megabytes of it freezes the window.
+constexpr int maxTextLength = 200;
+// `text` cut to maxTextLength characters, never inside a character.
+QString clipped(const QString& text);
+
 // A number as the tool tip writes it: whole numbers in full, others with 7 significant digits;
 // percent cells end in "%"; a missing value (not a number) is "missing".
 QString value(const DataCell& cell);

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A one-line label that never widens the panel: a text too long for it ends in an ellipsis and
-// shows whole in the tool tip.
+// The status line under the tabs. It never widens the panel: a long text wraps onto more
+// lines, anywhere if a word is longer than the line (a path), up to maxLines; beyond them it
+// ends in an ellipsis and shows whole in the tool tip.
 class StatusLabel : public QLabel
 {
     Q_OBJECT
@@ -11,11 +12,15 @@ class StatusLabel : public QLabel
 public:
     explicit StatusLabel(QWidget* parent = nullptr);
 
+    static constexpr int maxLines = 8;
+
     // The text, with the whole of it in the tool tip.
     void setStatus(const QString& status);
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,8 @@
 #include "view/PlaneScene.h"
 #include "view/ViewGL.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -43,6 +45,9 @@ GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
     navigating = false;
     setMouseTracking(true);
     table = std::make_shared<const DataTable>();
+    // keys that reach other widgets of the window, and the window losing the keyboard
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 GLWidget::~GLWidget()
@@ -211,7 +216,21 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
 {
     // Every key is taken here; only Control means anything. A held key repeats its press, which
     // would only repeat the same state change.
-    if (!scene || event->key() != Qt::Key_Control || event->isAutoRepeat())
+    if (event->key() != Qt::Key_Control || event->isAutoRepeat())
+        return;
+    beginNavigation();
+}
+
+void GLWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Control || event->isAutoRepeat())
+        return;
+    endNavigation();
+}
+
+void GLWidget::beginNavigation()
+{
+    if (!scene || navigating)
         return;
     navigating = true;
     scene->navigateBegin();
@@ -219,15 +238,35 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     Diagnostics::out("\nnavigate");
 }
 
-void GLWidget::keyReleaseEvent(QKeyEvent* event)
+void GLWidget::endNavigation()
 {
-    if (!scene || event->key() != Qt::Key_Control || event->isAutoRepeat())
+    if (!scene || !navigating)
         return;
     navigating = false;
     scene->navigateEnd();
     scene->release();
     requestFrame();
     Diagnostics::out("\nrelease navigate");
+}
+
+bool GLWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowDeactivate && watched == window()) {
+        endNavigation();
+    } else if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched != this &&
+               watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window()) {
+        // The key went to another widget of the window (a panel button, the file field): the
+        // view still follows Control, and the widget gets the key as before.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Control && !key->isAutoRepeat()) {
+            if (type == QEvent::KeyRelease)
+                endNavigation();
+            else if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos())))
+                beginNavigation();
+        }
+    }
+    return QOpenGLWidget::eventFilter(watched, event);
 }
 
 void GLWidget::initializeGL()

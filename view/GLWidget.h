@@ -54,6 +54,11 @@ public:
     // Draws every frame, as if something always changed; for comparisons.
     void setContinuous(bool on);
 
+    // Navigate mode, as the Control key starts and ends it: handles shown or hidden, and the
+    // lines on standard output. Ending it also lets go of a grabbed handle.
+    void beginNavigation();
+    void endNavigation();
+
     // The message of the last load: warnings after a success, the reason after a failure.
     QString lastLoadMessage() const;
 
@@ -96,6 +101,10 @@ signals:
     void visibleGUI();
 
 protected:
+    // Follows the Control key wherever the keyboard focus is in the view's window: pressed
+    // while the pointer is over the view it starts navigating, released it ends it, and so does
+    // the window losing the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

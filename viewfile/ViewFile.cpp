@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -42,11 +43,23 @@ int kindOf(const QString& name)
     return 0;
 }
 
+// The double nearest the shortest decimal that reads back as `v`, so the file says -1.2 where
+// the float holds -1.2000000476837158; read back and narrowed to a float it is `v` again.
+double shortest(float v)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, v);
+    double value = static_cast<double>(v);
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, value);
+    return value;
+}
+
 QJsonArray numbers(std::initializer_list<float> values)
 {
     QJsonArray array;
     for (float v : values)
-        array.append(static_cast<double>(v));
+        array.append(shortest(v));
     return array;
 }
 
@@ -271,6 +284,13 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
         error = QStringLiteral("the view file names no data file");
         return false;
     }
+    // No file name holds a NUL; the system would read the name only up to it.
+    if (read.dataFile.contains(QChar(0))) {
+        QString shown = read.dataFile;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        error = QStringLiteral("the data file's name \"%1\" holds a NUL character").arg(shown);
+        return false;
+    }
     if (root.contains(QStringLiteral("proposal"))) {
         float p[3];
         if (!reader.numberArray(root, QStringLiteral("proposal"), 3, p, QString())) {
@@ -286,6 +306,12 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
     }
     int flatPlanes = 0;
     const QJsonArray list = planes.toArray();
+    if (list.size() > maxPlanes) {
+        error = QStringLiteral("the view file lists %1 planes; a view holds at most %2")
+                    .arg(list.size())
+                    .arg(maxPlanes);
+        return false;
+    }
     for (int i = 0; i < list.size(); ++i) {
         ViewPlane plane;
         if (!reader.plane(list.at(i), i + 1, plane)) {

@@ -37,6 +37,10 @@ public:
     static constexpr int formatVersion = 1;
     // Larger files are not views; they are refused before they are parsed.
     static constexpr qint64 maxBytes = 4 * 1024 * 1024;
+    // A view holds at most this many planes; a file listing more is refused before any plane
+    // is read. Each plane costs a render target and, for a map, its region pictures (about
+    // 20 MB and half a second with the state map).
+    static constexpr int maxPlanes = 32;
 
     // The data file as written: relative to the view file's folder where possible.
     QString dataFile;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using PanelFixture::makeWindow;
 
@@ -79,6 +80,7 @@ private slots:
     void refused_data();
     void refused();
     void pictureWithoutHandles();
+    void dataReadOnWorkerThread();
 
 private:
     QString sample;
@@ -161,7 +163,50 @@ void ViewFilesTest::refused_data()
     QTest::newRow("highlight beyond the rows")
         << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
                       "rotation": [0, 0], "highlighted": 50}]})"
-        << QStringLiteral("item 51 of 50");
+        << QStringLiteral("plane 1 (landscape): \"highlighted\" is 50, but the data file has 50 "
+                          "rows; give a row from 0 to 49, or leave \"highlighted\" out");
+    QTest::newRow("highlight beyond the slices")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "pie", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 5, "name": "income"}],
+                      "position": [0, 0, -8], "rotation": [0, 0], "highlighted": 999}]})"
+        << QStringLiteral("plane 1 (pie chart): \"highlighted\" is 999, but the pie has 2 "
+                          "slices; give a slice from 0 to 1");
+    // columns of the wrong type, as the panel would not offer them
+    QTest::newRow("a slice of a text column")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "pie", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 0, "name": "state"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (pie chart) makes a slice of \"state\", which is no column of "
+                          "numbers");
+    QTest::newRow("a bar chart's source of text")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "bar", "columns": [{"index": 0,
+                      "name": "state"}, {"index": 1, "name": "short"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (bar chart) takes its values from \"short\", which is no "
+                          "column of numbers");
+    QTest::newRow("a bar chart's title of numbers")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "bar", "columns": [{"index": 4,
+                      "name": "population"}, {"index": 5, "name": "income"}],
+                      "position": [0, 0, -8], "rotation": [0, 0]}]})"
+        << QStringLiteral("plane 1 (bar chart) takes its titles from \"population\", which is no "
+                          "column of text");
+    // What the data path names, when it is no file to read.
+    QTest::newRow("data is a device")
+        << head + R"("data": "/dev/zero", "planes": [)" + map + "]}"
+        << QStringLiteral("/dev/zero is a character device, not a data file");
+    QTest::newRow("data is a named pipe") << head + R"("data": "PIPE", "planes": [)" + map + "]}"
+                                          << QStringLiteral("is a named pipe, not a data file");
+    QTest::newRow("data is a folder") << head + R"("data": "FOLDER", "planes": [)" + map + "]}"
+                                      << QStringLiteral("is a folder, not a data file");
+    QTest::newRow("a NUL in the data path")
+        << head + R"("data": "usa-states.txt\u0000.csv", "planes": [)" + map + "]}"
+        << QStringLiteral("\"usa-states.txt\\0.csv\" holds a NUL character");
+    QByteArray many;
+    for (int i = 0; i < 40; ++i)
+        many += (i ? ", " : "") + map;
+    QTest::newRow("more planes than a view holds")
+        << head + R"("data": "SAMPLE", "planes": [)" + many + "]}"
+        << QStringLiteral("lists 40 planes; a view holds at most 32");
 }
 
 void ViewFilesTest::refused()
@@ -177,6 +222,11 @@ void ViewFilesTest::refused()
     const QString shownFile = w.fileEdit->text();
 
     json.replace("SAMPLE", sample.toUtf8());
+    json.replace("FOLDER", QFileInfo(sample).absolutePath().toUtf8());
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    json.replace("PIPE", pipe.toUtf8());
     const QString path = TestSupport::writeTempFile(QStringLiteral("faulty.plexima"), json);
     const QByteArray out = TestSupport::captureStdout([&] { QVERIFY(!w.openFile(path)); });
 
@@ -220,8 +270,11 @@ void ViewFilesTest::pictureWithoutHandles()
     QVERIFY(handles != still);
     w.savePictureAs();
     QVERIFY2(saved() == still, qPrintable(w.statusLabel->text()));
-    // The handles are back for the user who still holds Control.
-    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == handles);
+    // The dialog took the keyboard, and navigating ended with it: no handles are left shown
+    // for a Control key whose release the dialog got.
+    QVERIFY(!w.glWidget->navigating);
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }));
+    QVERIFY(w.glWidget->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == still);
     QTest::keyRelease(w.glWidget, Qt::Key_Control);
 
     // Ctrl+S does the same, from a dialog that starts where the last one saved.
@@ -232,6 +285,65 @@ void ViewFilesTest::pictureWithoutHandles()
     QVERIFY(saved() == still);
     QCOMPARE(startFolders.size(), 2);
     QCOMPARE(startFolders.at(1), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+// A view whose data file is large reads it once, on the worker thread as a data file opened
+// alone does: the window goes on meanwhile, and the planes are built when the table arrives.
+// A view refused then leaves the scene as it was, and says so.
+void ViewFilesTest::dataReadOnWorkerThread()
+{
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    buildScene(a, sample);
+    a.glWidget->scene->barPlanes.front()->highlighted = 7;
+    a.glWidget->scene->barPlanes.front()->needsRedraw = true;
+    QVERIFY(settle(a));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("view.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    const QImage before = a.glWidget->renderPicture();
+
+    auto reopened = makeWindow();
+    QVERIFY(reopened);
+    Window& b = *reopened;
+    // every file counts as large
+    b.backgroundLoadBytes = 0;
+    QStringList refusals;
+    connect(&b, &Window::openRefused, this, [&](const QString& reason) { refusals << reason; });
+    QVERIFY(b.openViewFile(path));
+    QVERIFY(b.loadRunning());
+    QCOMPARE(b.glWidget->scene->planeCount(), 0);
+    QVERIFY(settle(b));
+    QCOMPARE(b.glWidget->scene->planeCount(), 3);
+    QCOMPARE(b.glWidget->scene->barPlanes.front()->highlighted, 7);
+    QCOMPARE(b.dataFile, QFileInfo(sample).absoluteFilePath());
+    QVERIFY(b.glWidget->renderPicture() == before);
+    QVERIFY(refusals.isEmpty());
+
+    // refused when its table arrives: the planes of the view before stay
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray json = file.readAll();
+    file.close();
+    json.replace("\"population\"", "\"GDP\"");
+    const QString faulty = dir.filePath(QStringLiteral("faulty.plexima"));
+    QFile out(faulty);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+    const std::vector<planeBase*> planes = b.glWidget->scene->allPlanes();
+    QVERIFY(b.openViewFile(faulty));
+    QVERIFY(QTest::qWaitFor([&] { return !refusals.isEmpty(); }, 20000));
+    QVERIFY2(
+        refusals.front().contains(QStringLiteral("\"GDP\", which the data file no longer has")),
+        qPrintable(refusals.front()));
+    QCOMPARE(b.statusLabel->text(), refusals.front());
+    QCOMPARE(b.glWidget->scene->allPlanes(), planes);
+    QVERIFY(settle(b));
+    QVERIFY(b.glWidget->renderPicture() == before);
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)

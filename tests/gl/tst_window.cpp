@@ -5,9 +5,11 @@
 #include "panel/StatusLabel.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
+#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -102,6 +105,11 @@ private slots:
     void loadFileAsFromTheDialog();
     void droppedFileLoads();
     void dropIgnoredWhileLocked();
+    void controlFollowedAcrossTheWindow_data();
+    void pathTypedLoadsOnEnter_data();
+    void pathTypedLoadsOnEnter();
+    void longStatusShownWhole();
+    void controlFollowedAcrossTheWindow();
 
 private:
     std::unique_ptr<Window> window;
@@ -464,6 +472,148 @@ void WindowTest::dropIgnoredWhileLocked()
     QVERIFY(!dropUrls(w, {QUrl::fromLocalFile(path)}));
     QCOMPARE(w.fileEdit->text(), QStringLiteral("/"));
     QCOMPARE(w.landPlaneBox->count(), 1);
+}
+
+void WindowTest::controlFollowedAcrossTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("navigatingAfterPress");
+    QTest::newRow("Control on a panel button, the pointer over the view")
+        << QStringLiteral("button") << true;
+    QTest::newRow("Control on a panel button, the pointer over the panel")
+        << QStringLiteral("button, pointer off") << false;
+    QTest::newRow("the window loses the keyboard") << QStringLiteral("deactivate") << true;
+    QTest::newRow("Ctrl+S opens its dialog") << QStringLiteral("save picture") << true;
+    QTest::newRow("Ctrl+Shift+S opens its dialog") << QStringLiteral("save view") << true;
+}
+
+// Navigating follows the Control key as the user holds it, wherever the keyboard focus is: a
+// press while the pointer is over the view starts it, a release anywhere in the window ends it,
+// and so do the window losing the keyboard and a dialog taking it.
+void WindowTest::controlFollowedAcrossTheWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, navigatingAfterPress);
+    Window& w = *window;
+    w.loadFile(TestSupport::writeTempFile(QStringLiteral("keys.txt"), PanelFixture::regions));
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    GLWidget* view = w.glWidget;
+    const planeBase* map = view->scene->mapPlanes.front();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const bool overView = how != QLatin1String("button, pointer off");
+    QCursor::setPos(overView ? view->mapToGlobal(view->rect().center())
+                             : w.tabs->mapToGlobal(w.tabs->rect().center()));
+    QTRY_COMPARE(view->rect().contains(view->mapFromGlobal(QCursor::pos())), overView);
+
+    QWidget* focus = view;
+    if (how.startsWith(QLatin1String("button"))) {
+        w.landAddButton->setFocus();
+        focus = w.landAddButton;
+    } else {
+        view->setFocus();
+    }
+    QTRY_VERIFY(focus->hasFocus());
+    QTest::keyPress(focus, Qt::Key_Control);
+    QCOMPARE(view->navigating, navigatingAfterPress);
+    if (!navigatingAfterPress)
+        return;
+    QCOMPARE(map->icons[4].state, int(IconState::Shown));
+
+    QTemporaryDir dir;
+    w.chooseSaveFile = [&](const QString&, const QString&, const QString&) {
+        // the dialog is up: the view no longer navigates, whatever the key does meanwhile
+        [&] { QVERIFY(!view->navigating); }();
+        return dir.filePath(QStringLiteral("saved"));
+    };
+    if (how.startsWith(QLatin1String("button"))) {
+        QTest::keyRelease(focus, Qt::Key_Control);
+    } else if (how == QLatin1String("deactivate")) {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&w, &deactivate);
+    } else if (how == QLatin1String("save picture")) {
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("saved.png"))));
+    } else {
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("saved.plexima"))));
+    }
+    QVERIFY(!view->navigating);
+    QCOMPARE(map->icons[4].state, int(IconState::Hidden));
+    // the handles go with the next frame
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }, 10000));
+}
+
+void WindowTest::pathTypedLoadsOnEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("planes");
+    QTest::addColumn<QStringList>("titles");
+
+    const QByteArray other = "place;x;y;size\nstring;float;float;float\nA;0.1;0.2;3\n";
+    QTest::newRow("a data file") << TestSupport::writeTempFile(QStringLiteral("typed.txt"), other)
+                                 << QStringLiteral("1 row, 4 columns") << 0
+                                 << QStringList{QStringLiteral("place")};
+    const QString view = TestSupport::writeTempFile(
+        QStringLiteral("typed.plexima"),
+        R"({"format": "plexima view", "version": 1, "data": "good.txt", "planes": [
+             {"kind": "map", "position": [0, 0, -8], "rotation": [0, 0]},
+             {"kind": "map", "position": [1, 0, -8], "rotation": [0, 0]}]})");
+    QTest::newRow("a view file") << view << QStringLiteral("view typed.plexima") << 2
+                                 << QStringList{QStringLiteral("region")};
+    // a failed load leaves the table and the planes as they are
+    QTest::newRow("a missing file") << QStringLiteral("/nonexistent/plexima/typed.txt")
+                                    << QStringLiteral("error - no such file found!") << 1
+                                    << QStringList{QStringLiteral("region")};
+}
+
+// Enter in the load tab's path field loads what was typed there, as the dialog would.
+void WindowTest::pathTypedLoadsOnEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(int, planes);
+    QFETCH(QStringList, titles);
+    Window& w = *window;
+    chooseInDialog(w,
+                   TestSupport::writeTempFile(QStringLiteral("good.txt"), PanelFixture::regions));
+    QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+    w.tabs->setCurrentIndex(0);
+
+    w.fileEdit->setFocus();
+    w.fileEdit->selectAll();
+    QTest::keyClicks(w.fileEdit, typed);
+    QTest::keyClick(w.fileEdit, Qt::Key_Return);
+    QVERIFY2(w.statusLabel->text().contains(status), qPrintable(w.statusLabel->text()));
+    QCOMPARE(w.glWidget->scene->planeCount(), planes);
+    QCOMPARE(entries(w.barTitleBox), titles);
+    QCOMPARE(w.fileEdit->text().endsWith(QLatin1String(".plexima")), false);
+}
+
+// A refusal is read where it is shown: the status line wraps the whole of it over more lines,
+// paths broken anywhere, and the panel stays as narrow as ever.
+void WindowTest::longStatusShownWhole()
+{
+    Window& w = *window;
+    const QString status =
+        QStringLiteral("cannot open the view /home/someone/figures/2026/unemployment-by-county/"
+                       "joined.plexima: plane 2 (bar chart) takes its values from \"state\", which "
+                       "is no column of numbers; name a column of numbers as its source");
+    w.report(status);
+    QCOMPARE(w.statusLabel->text(), status);
+    QTRY_VERIFY(w.statusLabel->height() > 2 * w.statusLabel->fontMetrics().lineSpacing());
+    const QRect needed = w.statusLabel->fontMetrics().boundingRect(
+        QRect(0, 0, w.statusLabel->contentsRect().width(), 10000),
+        Qt::TextWordWrap | Qt::TextWrapAnywhere, status);
+    QVERIFY2(w.statusLabel->contentsRect().height() >= needed.height(),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(w.statusLabel->contentsRect().height())
+                            .arg(needed.height())));
+    QVERIFY(w.statusLabel->parentWidget()->width() <= 325);
+    // and back to one line
+    w.report(QStringLiteral("2 rows, 6 columns"));
+    QTRY_VERIFY(w.statusLabel->height() < 2 * w.statusLabel->fontMetrics().lineSpacing());
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)

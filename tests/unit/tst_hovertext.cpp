@@ -16,6 +16,8 @@ private slots:
     void value_data();
     void value();
     void regionOfAShortRow();
+    void longTextsClipped_data();
+    void longTextsClipped();
     void barSaysWhatIsMissing_data();
     void barSaysWhatIsMissing();
     void sliceCountsMissingValues();
@@ -62,6 +64,38 @@ void HoverTextTest::regionOfAShortRow()
                        DataCell{0.5f, {}, ColumnType::Float}, DataCell{0.5f, {}, ColumnType::Float},
                        DataCell{12.5f, {}, ColumnType::Float}}});
     QCOMPARE(HoverText::region(table, 0), QStringLiteral("<b>A</b>\nsize: 12.5"));
+}
+
+void HoverTextTest::longTextsClipped_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("a region's name") << QStringLiteral("region");
+    QTest::newRow("a bar's title") << QStringLiteral("bar");
+    QTest::newRow("a column's name") << QStringLiteral("column");
+}
+
+// A tip shows at most a few hundred characters of any text, however long the cell or the name
+// in the file; a short text is shown whole.
+void HoverTextTest::longTextsClipped()
+{
+    QFETCH(QString, item);
+    // 10 MiB, with a character outside the basic plane where the cut falls
+    const QString huge = QString(HoverText::maxTextLength - 1, QLatin1Char('a')) +
+                         QString::fromUcs4(U"\U0001F600") + QString(10 << 20, QLatin1Char('b'));
+    const bool longName = item == QLatin1String("column");
+    DataTable table;
+    table.setContent(
+        {QStringLiteral("name"), QStringLiteral("label"), longName ? huge : QStringLiteral("size")},
+        {ColumnType::String, ColumnType::String, ColumnType::Float},
+        {{DataCell{0, longName ? QStringLiteral("A") : huge, ColumnType::String},
+          DataCell{0, QStringLiteral("A"), ColumnType::String},
+          DataCell{12.5f, {}, ColumnType::Float}}});
+    const QString text =
+        item == QLatin1String("bar") ? HoverText::bar(table, 0, 2, 0) : HoverText::region(table, 0);
+    QVERIFY2(text.size() < 3 * HoverText::maxTextLength, qPrintable(QString::number(text.size())));
+    QVERIFY(text.contains(QString(HoverText::maxTextLength - 1, QLatin1Char('a')) + QChar(0x2026)));
+    QVERIFY(text.endsWith(QStringLiteral(": 12.5")));
+    QCOMPARE(HoverText::clipped(QStringLiteral("Oregon")), QStringLiteral("Oregon"));
 }
 
 void HoverTextTest::barSaysWhatIsMissing_data()

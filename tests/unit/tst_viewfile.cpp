@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -31,6 +33,7 @@ private slots:
     void refused();
     void writeTarget_data();
     void writeTarget();
+    void floatsWrittenShortest();
 };
 
 void ViewFileTest::roundTrip()
@@ -127,6 +130,16 @@ void ViewFileTest::refused_data()
         << viewWith(R"({"kind": "pie", "columns": [{"index": 0, "name": "a"}], "colours": ["#zz"],
                         "position": [1, 2, -3], "rotation": [0, 30]})")
         << QStringLiteral("not a colour");
+    QByteArray planes = mapPlane;
+    for (int i = 1; i < ViewFile::maxPlanes + 1; ++i)
+        planes += ", " + mapPlane;
+    QTest::newRow("more planes than a view holds")
+        << viewWith(planes) << QStringLiteral("lists 33 planes; a view holds at most 32");
+    // the whole name, and what is wrong with it after it
+    QTest::newRow("a NUL in the data file's name")
+        << QByteArray(R"({"format": "plexima view", "version": 1, "data": "usa\u0000.txt",
+                          "planes": []})")
+        << QStringLiteral("\"usa\\0.txt\" holds a NUL character");
 }
 
 void ViewFileTest::refused()
@@ -193,6 +206,45 @@ void ViewFileTest::writeTarget()
     // nothing left beside it
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{target});
+}
+
+// A pose is written in the fewest digits that read back as the same float: what the user
+// typed or dragged to, not the float's binary noise, and exact all the same.
+void ViewFileTest::floatsWrittenShortest()
+{
+    ViewFile view;
+    view.dataFile = QStringLiteral("d.txt");
+    ViewPlane plane;
+    plane.kind = PlaneKind::Map;
+    plane.pose = {-1.2f, 2.9f, -8.5f, 0.1f, 25.3f};
+    view.planes = {plane};
+    const QByteArray json = view.toJson();
+    QVERIFY2(json.contains("-1.2,") && json.contains("2.9,") && json.contains("0.1,") &&
+                 json.contains("25.3"),
+             json.constData());
+
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+    std::uniform_int_distribution<int> digits(0, 6);
+    for (int round = 0; round < 200; ++round) {
+        ViewFile many;
+        many.dataFile = view.dataFile;
+        for (int i = 0; i < 30; ++i) {
+            // whole numbers, short decimals and full-precision floats alike
+            const float scale = std::pow(10.0f, static_cast<float>(digits(random)));
+            const float a = std::round(coordinate(random) * scale) / scale;
+            ViewPlane p;
+            p.kind = PlaneKind::Map;
+            p.pose = {a, coordinate(random), std::nextafter(a, 0.0f), coordinate(random) / 7.0f,
+                      -a};
+            many.planes.push_back(p);
+        }
+        ViewFile read;
+        QString error;
+        QVERIFY2(ViewFile::fromJson(many.toJson(), read, error), qPrintable(error));
+        for (size_t i = 0; i < many.planes.size(); ++i)
+            QCOMPARE(read.planes[i].pose, many.planes[i].pose);
+    }
 }
 
 PLEXIMA_TEST_MAIN(ViewFileTest)
