@@ -1,12 +1,12 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // View files: the data file and every plane saved, and the same scene built again from them.
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
@@ -10,7 +11,6 @@
 #include "view/GLWidget.h"
 #include "view/PlaneRequest.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 
 #include <QString>
 

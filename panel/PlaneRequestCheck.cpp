@@ -1,9 +1,9 @@
 #include "panel/PlaneRequestCheck.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "view/PlaneRequest.h"
-#include "view/SceneTypes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "view/GLWidget.h"
 
+#include "common/SceneTypes.h"
 #include "planes/planeBase.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <array>
 

@@ -107,7 +107,7 @@ void PlaneScene::adoptPlane(planeBase* created, int kind,
         linkColumns = columns;
     else if (!columns.empty())
         linkColumns.push_back(columns.front());
-    addLinkRecord(created, kind, table.get(), linkColumns);
+    addLinkRecord(created, kind == PlaneKind::Pie, table.get(), linkColumns);
     ++planeSet;
     insertIntoDrawOrder(kind);
     changed();
@@ -339,4 +339,73 @@ void PlaneScene::renderFrame(float dt)
         if (planeBase* p = plane(entry))
             p->drawDepthQuad();
     }
+}
+
+// Input: a click picks the item under the mouse on the front-most plane it reaches; in navigate
+// mode presses and drags go to the planes' handles.
+
+SceneItem PlaneScene::itemUnder(float x, float y)
+{
+    // The plane a click would go to, and the item its hit test would highlight.
+    for (const DrawOrderEntry& entry : drawOrder) {
+        planeBase* p = plane(entry);
+        float u = 0.0f;
+        float v = 0.0f;
+        if (p && p->locate(x, y, u, v))
+            return {entry.kind, entry.index, p->itemAt(u, v)};
+    }
+    return {};
+}
+
+void PlaneScene::press(float x, float y)
+{
+    bool taken = false;
+    for (size_t i = 0; i < drawOrder.size(); ++i) {
+        planeBase* p = plane(drawOrder[i]);
+        if (!p)
+            continue;
+        if (!taken)
+            taken = p->pickItem(x, y);
+        else
+            p->clearHighlight();
+    }
+    changed();
+}
+
+void PlaneScene::navigateBegin()
+{
+    for (planeBase* p : allPlanes())
+        p->showIcons();
+    changed();
+}
+
+void PlaneScene::navigateEnd()
+{
+    for (planeBase* p : allPlanes())
+        p->hideIcons();
+    changed();
+}
+
+void PlaneScene::release()
+{
+    for (planeBase* p : allPlanes())
+        p->clearDragMode();
+    changed();
+}
+
+void PlaneScene::navigatePress(float x, float y, int button)
+{
+    for (std::size_t i = 0; i < drawOrder.size(); ++i) {
+        planeBase* p = plane(drawOrder[i]);
+        if (p && p->press(x, y, button))
+            break;
+    }
+    changed();
+}
+
+void PlaneScene::navigateDrag(float x, float y)
+{
+    for (planeBase* p : allPlanes())
+        p->drag(x, y);
+    changed();
 }

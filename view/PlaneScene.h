@@ -1,9 +1,9 @@
 #pragma once
 
-#include "links/LinkTypes.h"
-#include "picture/LinkPicture.h"
-#include "planes/Point3.h"
-#include "view/SceneTypes.h"
+#include "common/Point3.h"
+#include "common/SceneTypes.h"
+#include "links/SceneLinks.h"
+#include "planes/PlaneHost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,26 +19,18 @@ class planeMap;
 class planePie;
 
 // The model of the 3D scene: the planes of the three kinds, the back-to-front draw order, the
-// link records, and the flags through which a frame tells the view what happened.
+// links between the planes (SceneLinks), and the flags through which a frame tells the view
+// what happened.
 //
 // Adding and removing planes creates and deletes OpenGL objects: the view's context must be
 // current.
-class PlaneScene
+class PlaneScene : public SceneLinks, public PlaneHost
 {
 public:
     PlaneScene();
-    ~PlaneScene();
+    ~PlaneScene() override;
     PlaneScene(const PlaneScene&) = delete;
     PlaneScene& operator=(const PlaneScene&) = delete;
-
-    // Link fields, first as in every scene.
-    int highlightRecord = 0;
-    int highlightItem = 0;
-    int linkRowCount = 0;
-    std::vector<LinkRecord> linkRecords;
-    std::vector<planeBase*> linkChain;
-    std::vector<Point3> curvePoints;
-    std::vector<Point3> curveScratch;
 
     GLWidget* view = nullptr;
     bool visibilityChanged = false;
@@ -74,7 +66,7 @@ public:
     void animateToSpatial(int kind, int index);
     void insertIntoDrawOrder(int kind);
     void removeFromDrawOrder(int kind, int index);
-    void sortDrawOrderStep();
+    void sortDrawOrderStep() override;
 
     // The plane of a kind and index, or null.
     planeBase* plane(int kind, int index) const;
@@ -88,39 +80,6 @@ public:
     // True when the next frame would differ from the last one even with no input: a plane is
     // flying, the scene's move is not wound up, or a notification waits for the view.
     bool wantsFrame() const;
-
-    // Links.
-    void addLinkRecord(planeBase* plane, int kind, const DataTable* table,
-                       std::vector<int> columns);
-    void removeLinkRecord(planeBase* plane);
-    void findHighlight();
-    int farthestPlane() const;
-    void buildLinkChain();
-    std::vector<LinkPair> linkPairs(planeBase* a, planeBase* b) const;
-    void drawLinks();
-    void cutCorners(int i, int j);
-    // Links drawn in the last frame; lets tests see the links narrow.
-    int linksDrawn = 0;
-    // While a plane is dragged or flies, at most this many links are drawn between two
-    // neighbouring planes, spread evenly over the rows; all of them once every plane is still.
-    std::size_t movingLinkBudget = 1000;
-    // True while a plane is being dragged by a handle or is flying.
-    bool planeMoving() const;
-
-    // The links of a still scene, kept as a picture: a frame in which nothing the links depend
-    // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
-    // Off, every frame draws them.
-    bool keepLinkPicture = true;
-    LinkPicture linkPicture;
-    // Changes with every plane added or removed. The kept links trust it for everything about
-    // the planes but their poses: whatever changes a linked plane's items or link entries
-    // otherwise must change it too.
-    std::uint64_t planeSet = 0;
-    // What the links would be drawn under now, in the bound framebuffer's viewport.
-    LinkPictureKey linkPictureKey();
-    // The links of this frame: copied from the kept picture when its key is that of now, drawn
-    // otherwise, and kept when the scene is still.
-    void drawLinksOrKept();
 
     // Input.
     void press(float x, float y);

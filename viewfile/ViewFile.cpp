@@ -1,6 +1,6 @@
 #include "viewfile/ViewFile.h"
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "common/SceneTypes.h"
 #include "panel/StatusLabel.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,17 +16,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using PanelFixture::entries;
 using PanelFixture::makeWindow;
 
 namespace {
-
-QStringList entries(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QPushButton* pieListButton(Window& w, const char* text)
 {

@@ -18,17 +18,10 @@
 #include <QUrl>
 #include <QtTest>
 
+using PanelFixture::entries;
 using PanelFixture::makeWindow;
 
 namespace {
-
-QStringList entries(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QPushButton* browseButton(Window& w)
 {

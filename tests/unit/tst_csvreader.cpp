@@ -24,12 +24,6 @@ QString rowText(const DataTable& table, int row)
     return cells.join(QLatin1Char('|'));
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 const QByteArray mapSetData = "country;short;x;y;area\n"
                               "string;string;float;float;float\n"
                               "Aland;AL;0.25;0.5;10\n"
@@ -130,7 +124,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("table.csv"));
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         QVERIFY(table.load(path));
         const std::vector<QString> readNames = table.getColumnNames();
@@ -155,8 +149,8 @@ private slots:
         QTemporaryDir folder;
         const QString good = folder.filePath(QStringLiteral("good.csv"));
         const QString empty = folder.filePath(QStringLiteral("empty.CSV"));
-        QVERIFY(writeFile(good, "a,b\nx,1\n"));
-        QVERIFY(writeFile(empty, ""));
+        QVERIFY(TestSupport::writeFile(good, "a,b\nx,1\n"));
+        QVERIFY(TestSupport::writeFile(empty, ""));
         DataTable table;
         QVERIFY(table.load(good));
         QVERIFY(!table.load(empty));
@@ -208,11 +202,11 @@ private slots:
         const QString tableFolder = beside ? mapSet : root.filePath(QStringLiteral("mine"));
         QVERIFY(QDir().mkpath(mapSet + QStringLiteral("/map")));
         QVERIFY(QDir().mkpath(tableFolder));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/world.txt"), mapSetData));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/map/usa.tga"), "picture"));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/readme.txt"), "not a table\n"));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/world.txt"), mapSetData));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/map/usa.tga"), "picture"));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/readme.txt"), "not a table\n"));
         const QString path = tableFolder + QStringLiteral("/stats.csv");
-        QVERIFY(writeFile(path, csv));
+        QVERIFY(TestSupport::writeFile(path, csv));
 
         DataTable table;
         if (!beside)
@@ -244,7 +238,7 @@ private slots:
     {
         QTemporaryDir root;
         QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("map"))));
-        QVERIFY(writeFile(root.filePath(QStringLiteral("world.txt")), mapSetData));
+        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("world.txt")), mapSetData));
         DataTable table;
         QVERIFY(table.load(root.filePath(QStringLiteral("world.txt"))));
         QCOMPARE(table.mapSetFolder, QDir(root.path()).absolutePath());
@@ -252,7 +246,7 @@ private slots:
         QCOMPARE(
             ResourcePath::resolveMapPicture(QStringLiteral("map/Aland.tga"), table.mapSetFolder),
             ResourcePath::resolveLocal8Bit(QStringLiteral("map/Aland.tga")));
-        QVERIFY(writeFile(root.filePath(QStringLiteral("map/usa.tga")), "picture"));
+        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("map/usa.tga")), "picture"));
         QCOMPARE(
             ResourcePath::resolveMapPicture(QStringLiteral("map/Aland.tga"), table.mapSetFolder),
             QFile::encodeName(root.filePath(QStringLiteral("map/Aland.tga"))));

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "app/Window.h"
 
 #include "common/Diagnostics.h"
+#include "common/SceneTypes.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Buttons that can do nothing are greyed, whatever changed the lists they act on.
 #include "app/Window.h"
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

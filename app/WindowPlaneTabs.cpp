@@ -1,8 +1,8 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlacementValidator.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

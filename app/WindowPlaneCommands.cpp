@@ -1,9 +1,9 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "planes/planeBase.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QPushButton>
