@@ -248,9 +248,9 @@ void SceneLinks::cutCorners(int i, int j)
 // would be drawn exactly as before can copy the colour and depth they left and draw the planes
 // over it as usual: the same pixels, without rasterising a curve.
 
-LinkPictureKey SceneLinks::linkPictureKey()
+KeptLinksKey SceneLinks::keptLinksKey()
 {
-    LinkPictureKey key;
+    KeptLinksKey key;
     glGetIntegerv(GL_VIEWPORT, key.viewport.data());
     glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
     key.planeSet = planeSet;
@@ -270,17 +270,17 @@ LinkPictureKey SceneLinks::linkPictureKey()
 
 void SceneLinks::drawLinksOrKept()
 {
-    if (!keepLinkPicture || !KeptFrame::possible()) {
-        linkPicture.forget();
+    if (!keepLinks || !KeptFrame::possible()) {
+        keptLinks.forget();
         drawLinks();
         return;
     }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    const LinkPictureKey key = linkPictureKey();
-    if (linkPicture.restore(key, static_cast<GLuint>(target))) {
+    const KeptLinksKey key = keptLinksKey();
+    if (keptLinks.restore(key, static_cast<GLuint>(target))) {
         buildLinkChain();
-        linksDrawn = linkPicture.links();
+        linksDrawn = keptLinks.links();
         // the state drawing them leaves behind
         enterLinkState();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -289,6 +289,6 @@ void SceneLinks::drawLinksOrKept()
     drawLinks();
     // A moving scene draws other links next frame; a scene without links has nothing to keep.
     if (key.moving || linksDrawn == 0 ||
-        !linkPicture.keep(key, static_cast<GLuint>(target), linksDrawn))
-        linkPicture.forget();
+        !keptLinks.keep(key, static_cast<GLuint>(target), linksDrawn))
+        keptLinks.forget();
 }

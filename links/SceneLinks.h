@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "kept/KeptLinks.h"
 #include "links/LinkTypes.h"
-#include "picture/LinkPicture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,14 +53,14 @@ public:
     // The links of a still scene, kept as a picture: a frame in which nothing the links depend
     // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
     // Off, every frame draws them.
-    bool keepLinkPicture = true;
-    LinkPicture linkPicture;
+    bool keepLinks = true;
+    KeptLinks keptLinks;
     // Changes with every plane added or removed. The kept links trust it for everything about
     // the planes but their poses: whatever changes a linked plane's items or link entries
     // otherwise must change it too.
     std::uint64_t planeSet = 0;
     // What the links would be drawn under now, in the bound framebuffer's viewport.
-    LinkPictureKey linkPictureKey();
+    KeptLinksKey keptLinksKey();
     // The links of this frame: copied from the kept picture when its key is that of now, drawn
     // otherwise, and kept when the scene is still.
     void drawLinksOrKept();

@@ -1,30 +1,27 @@
 #pragma once
 
-#include "common/Point3.h"
 #include "common/SceneTypes.h"
 #include "links/SceneLinks.h"
-#include "planes/PlaneHost.h"
+#include "view/SceneInput.h"
+#include "view/ScenePlanes.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
 class DataTable;
 class GLWidget;
-class planeBar;
-class planeBase;
-class planeMap;
-class planePie;
 
-// The model of the 3D scene: the planes of the three kinds, the back-to-front draw order, the
-// links between the planes (SceneLinks), and the flags through which a frame tells the view
-// what happened.
+// The model of the 3D scene and the view's one door to it. Its jobs are classes of their own:
+// the planes and their draw order (ScenePlanes), the links between them (SceneLinks) and input
+// (SceneInput). The scene itself adds and removes planes through all of them, and runs the
+// render pass: each frame it carries out delete requests, draws links and planes, and follows
+// a plane's flight between space and the flat view, raising the flags through which a frame
+// tells the view what happened.
 //
 // Adding and removing planes creates and deletes OpenGL objects: the view's context must be
 // current.
-class PlaneScene : public SceneLinks, public PlaneHost
+class PlaneScene : public SceneLinks, public ScenePlanes
 {
 public:
     PlaneScene();
@@ -39,10 +36,6 @@ public:
     int targetMode = 0;
     int animatingIndex = 0;
     bool planeRemoved = false;
-    std::vector<DrawOrderEntry> drawOrder;
-    std::vector<planeMap*> mapPlanes;
-    std::vector<planeBar*> barPlanes;
-    std::vector<planePie*> piePlanes;
     int removedIndex = 0;
     int removedKind = 0;
 
@@ -53,7 +46,7 @@ public:
 
     void setView(GLWidget* v) { view = v; }
 
-    // Lifecycle and draw order.
+    // Lifecycle.
     void addPlane(int kind, const std::shared_ptr<const DataTable>& table, std::vector<int> columns,
                   int posX, int posY, int posZ, int rotX, int rotY);
     // The steps of addPlane after the plane was created: data, placement, list, links, draw
@@ -64,29 +57,19 @@ public:
     void removePlane(int kind, int index);
     void animateToFlat(int kind, int index);
     void animateToSpatial(int kind, int index);
-    void insertIntoDrawOrder(int kind);
-    void removeFromDrawOrder(int kind, int index);
-    void sortDrawOrderStep() override;
-
-    // The plane of a kind and index, or null.
-    planeBase* plane(int kind, int index) const;
-    planeBase* plane(const DrawOrderEntry& entry) const { return plane(entry.kind, entry.index); }
-    int planeCount() const;
-    // Every plane: maps, then bar charts, then pies, each in list order.
-    std::vector<planeBase*> allPlanes() const;
 
     // One frame.
     void renderFrame(float dt);
     // True when the next frame would differ from the last one even with no input: a plane is
     // flying, the scene's move is not wound up, or a notification waits for the view.
     bool wantsFrame() const;
-
-    // Input.
-    void press(float x, float y);
-    // What a click at (x, y) would highlight, with nothing changed; kind 0 off every plane.
-    SceneItem itemUnder(float x, float y);
     // Nothing is moving, waiting to be removed or waiting to be redrawn.
     bool isSettled() const;
+
+    // Input, each followed by a frame.
+    void press(float x, float y);
+    // What a click at (x, y) would highlight, with nothing changed; kind 0 off every plane.
+    SceneItem itemUnder(float x, float y) { return input.itemUnder(x, y); }
     void navigateBegin();
     void navigateEnd();
     void release();
@@ -95,4 +78,7 @@ public:
 
     // Tells the view that the scene changed and wants a frame.
     void changed();
+
+private:
+    SceneInput input{*this};
 };

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "common/SceneTypes.h"
-
 #include <QString>
 
 class DataTable;
-class PlaneScene;
 struct DataCell;
 struct PieLayout;
 
@@ -24,9 +21,5 @@ QString region(const DataTable& table, int row);
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
 // A slice: the column's name, its sum over all rows and its share of the pie.
 QString slice(const QString& column, const PieLayout& pie, int slice);
-
-// The text for an item of the scene, built from the table its planes were made from; empty
-// for no item.
-QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable& table);
 
 } // namespace HoverText

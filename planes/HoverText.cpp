@@ -1,10 +1,7 @@
-#include "interaction/HoverText.h"
+#include "planes/HoverText.h"
 
 #include "data/DataTable.h"
 #include "planes/PieLayout.h"
-#include "planes/planeBar.h"
-#include "planes/planePie.h"
-#include "view/PlaneScene.h"
 
 #include <cmath>
 
@@ -78,33 +75,6 @@ QString slice(const QString& column, const PieLayout& pie, int slice)
         slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
     return column + line(QStringLiteral("sum"), number(sum)) +
            line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
-}
-
-QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable& table)
-{
-    const planeBase* p = scene.plane(item.kind, item.index);
-    if (!p || item.item < 0)
-        return {};
-    switch (item.kind) {
-    case PlaneKind::Map:
-        return item.item < table.getRowCount() ? region(table, item.item) : QString();
-    case PlaneKind::Bar: {
-        const auto* b = static_cast<const planeBar*>(p);
-        // The plane keeps the label column, the one after the chosen title.
-        return item.item < table.getRowCount()
-                   ? bar(table, b->labelColumn() - 1, b->valueColumn(), item.item)
-                   : QString();
-    }
-    case PlaneKind::Pie: {
-        const auto* pie = static_cast<const planePie*>(p);
-        if (static_cast<size_t>(item.item) >= pie->columns.size())
-            return {};
-        return slice(columnName(table, pie->columns[static_cast<size_t>(item.item)]), pie->layout(),
-                     item.item);
-    }
-    default:
-        return {};
-    }
 }
 
 } // namespace HoverText

@@ -1,0 +1,207 @@
+#include "planes/PlaneKinds.h"
+
+#include "common/SceneTypes.h"
+#include "data/DataTable.h"
+#include "planes/HoverText.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+
+namespace {
+
+template <class Plane> planeBase* create()
+{
+    return new Plane;
+}
+
+// Records start on the third line of the file.
+int fileLine(int row)
+{
+    return row + 3;
+}
+
+// "column 3 (\"share\")", counted from 1 as a user counts.
+QString describeColumn(const DataTable& table, int column)
+{
+    QString text = QStringLiteral("column %1").arg(column + 1);
+    if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
+        text += QStringLiteral(" (\"%1\")").arg(table.columnNames[static_cast<size_t>(column)]);
+    return text;
+}
+
+QString missingColumn(const DataTable& table, int column)
+{
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        if (column < 0 || table.getRowLength(row) <= column)
+            return QStringLiteral("line %1 of the data file has no field for %2")
+                .arg(fileLine(row))
+                .arg(describeColumn(table, column));
+    }
+    return {};
+}
+
+QString columnName(const DataTable& table, int column)
+{
+    const std::vector<QString> names = table.getColumnNames();
+    return column >= 0 && static_cast<size_t>(column) < names.size()
+               ? names[static_cast<size_t>(column)]
+               : QString();
+}
+
+// The map: a region per row, named by column 0 and anchored by columns 2 and 3.
+
+QString mapRefusal(const std::vector<int>&, const DataTable& table)
+{
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const int cells = table.getRowLength(row);
+        if (cells < 4)
+            return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
+                                  "%2 of the 4 fields the map needs")
+                .arg(fileLine(row))
+                .arg(cells);
+    }
+    return {};
+}
+
+QString mapHover(const planeBase&, int item, const DataTable& table)
+{
+    return item < table.getRowCount() ? HoverText::region(table, item) : QString();
+}
+
+// The bar chart: a bar per row, labelled from the column after the title column.
+
+QString barRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() < 2)
+        return QStringLiteral("cannot add bar chart plane: it needs a title and a source column");
+    const QString noLabel = missingColumn(table, columns[0] + 1);
+    if (!noLabel.isEmpty())
+        return QStringLiteral("cannot add bar chart plane: %1, the label column after the "
+                              "title column")
+            .arg(noLabel);
+    const QString noValue = missingColumn(table, columns[1]);
+    if (!noValue.isEmpty())
+        return QStringLiteral("cannot add bar chart plane: %1, the value column").arg(noValue);
+    return {};
+}
+
+QString barHover(const planeBase& p, int item, const DataTable& table)
+{
+    const auto& bar = static_cast<const planeBar&>(p);
+    // The plane keeps the label column, the one after the chosen title.
+    return item < table.getRowCount()
+               ? HoverText::bar(table, bar.labelColumn() - 1, bar.valueColumn(), item)
+               : QString();
+}
+
+std::vector<int> barColumns(const planeBase& p)
+{
+    const auto& bar = static_cast<const planeBar&>(p);
+    return {bar.labelColumn() - 1, bar.valueColumn()};
+}
+
+// The pie chart: a slice per listed column.
+
+QString pieHover(const planeBase& p, int item, const DataTable& table)
+{
+    const auto& pie = static_cast<const planePie&>(p);
+    if (static_cast<size_t>(item) >= pie.columns.size())
+        return {};
+    return HoverText::slice(columnName(table, pie.columns[static_cast<size_t>(item)]), pie.layout(),
+                            item);
+}
+
+std::vector<int> pieColumns(const planeBase& p)
+{
+    return static_cast<const planePie&>(p).columns;
+}
+
+std::vector<QColor> pieColours(const planeBase& p)
+{
+    return static_cast<const planePie&>(p).colours;
+}
+
+void setPieColours(planeBase& p, const std::vector<QColor>& colours)
+{
+    auto& pie = static_cast<planePie&>(p);
+    if (colours.size() == pie.colours.size())
+        pie.colours = colours;
+}
+
+std::vector<PlaneKindRow> makeRows()
+{
+    PlaneKindRow map;
+    map.kind = PlaneKind::Map;
+    map.fileName = "map";
+    map.title = "landscape";
+    map.listName = "map";
+    map.create = &create<planeMap>;
+    map.fixedColumns = {0, 2, 3};
+    map.refusal = &mapRefusal;
+    map.hoverText = &mapHover;
+    map.savedColumnCount = 0;
+
+    PlaneKindRow bar;
+    bar.kind = PlaneKind::Bar;
+    bar.fileName = "bar";
+    bar.title = "bar chart";
+    bar.listName = "bar chart";
+    bar.create = &create<planeBar>;
+    bar.refusal = &barRefusal;
+    bar.hoverText = &barHover;
+    bar.savedColumns = &barColumns;
+    bar.savedColumnCount = 2;
+    bar.savedColumnsRule = "must name the title and the source column";
+
+    PlaneKindRow pie;
+    pie.kind = PlaneKind::Pie;
+    pie.fileName = "pie";
+    pie.title = "pie chart";
+    pie.listName = "pie chart";
+    pie.create = &create<planePie>;
+    pie.itemPerColumn = true;
+    pie.hoverText = &pieHover;
+    pie.savedColumns = &pieColumns;
+    pie.savedColumnCount = -1;
+    pie.savedColumnsRule = "must name at least one column";
+    pie.colours = &pieColours;
+    pie.setColours = &setPieColours;
+
+    return {map, bar, pie};
+}
+
+} // namespace
+
+namespace PlaneKinds {
+
+const std::vector<PlaneKindRow>& all()
+{
+    static const std::vector<PlaneKindRow> rows = makeRows();
+    return rows;
+}
+
+const PlaneKindRow* find(int kind)
+{
+    for (const PlaneKindRow& row : all()) {
+        if (row.kind == kind)
+            return &row;
+    }
+    return nullptr;
+}
+
+const PlaneKindRow* byFileName(const QString& name)
+{
+    for (const PlaneKindRow& row : all()) {
+        if (name == QLatin1String(row.fileName))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString title(int kind)
+{
+    const PlaneKindRow* row = find(kind);
+    return row ? QLatin1String(row->title) : QStringLiteral("the");
+}
+
+} // namespace PlaneKinds
