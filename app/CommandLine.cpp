@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,9 +18,66 @@ CommandLineOptions usageError(const QString& reason, const QCommandLineParser& p
     return options;
 }
 
+// Options the toolkit and its window system plugins read and remove. Each may be written with
+// one dash or two; some take the next argument as their value, some a value after "=".
+struct ToolkitOption
+{
+    const char* name;
+    bool takesNext;
+    bool takesAttached;
+};
+constexpr ToolkitOption toolkitOptions[] = {
+    {"platform", true, false},        {"platformpluginpath", true, false},
+    {"platformtheme", true, false},   {"plugin", true, false},
+    {"qwindowgeometry", true, false}, {"geometry", true, false},
+    {"qwindowtitle", true, false},    {"title", true, false},
+    {"qwindowicon", true, false},     {"icon", true, false},
+    {"display", true, false},         {"name", true, false},
+    {"session", true, false},         {"style", true, true},
+    {"stylesheet", true, true},       {"qmljsdebugger", false, true},
+    {"reverse", false, false},        {"nograb", false, false},
+    {"dograb", false, false},         {"sync", false, false},
+    {"widgetcount", false, false},    {"testability", false, false}};
+
 } // namespace
 
 namespace CommandLine {
+
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        // everything after "--" is a file name
+        if (argument == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        QStringView name(argument);
+        if (!name.startsWith(QLatin1Char('-'))) {
+            kept += argument;
+            continue;
+        }
+        name = name.mid(name.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool attached = equals >= 0;
+        if (attached)
+            name = name.left(equals);
+        const auto known = std::find_if(
+            std::begin(toolkitOptions), std::end(toolkitOptions), [&](const ToolkitOption& option) {
+                return name == QLatin1String(option.name) &&
+                       (attached ? option.takesAttached
+                                 : !option.takesAttached || option.takesNext);
+            });
+        if (known == std::end(toolkitOptions)) {
+            kept += argument;
+            continue;
+        }
+        if (known->takesNext && !attached)
+            ++i;
+    }
+    return kept;
+}
 
 QString versionText()
 {
@@ -73,6 +132,10 @@ CommandLineOptions parse(const QStringList& arguments)
                 .arg(files.size())
                 .arg(files.join(QStringLiteral(", "))),
             parser);
+    // An empty name (an unset variable in a script) names no file; it must not be taken for none.
+    if (!files.isEmpty() && files.first().isEmpty())
+        return usageError(QCoreApplication::translate("CommandLine", "the file name is empty"),
+                          parser);
     if (!files.isEmpty())
         options.file = files.first();
     options.screenshot = parser.value(screenshot);

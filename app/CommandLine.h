@@ -31,4 +31,9 @@ CommandLineOptions parse(const QStringList& arguments);
 // "plexima 0.1.0"
 QString versionText();
 
+// `arguments` without the options the toolkit would take out of them itself when the window
+// system starts (-platform NAME, -style=NAME, -reverse and the like), so that the program's own
+// options are judged before any window system is touched.
+QStringList withoutToolkitOptions(const QStringList& arguments);
+
 } // namespace CommandLine

@@ -1,6 +1,8 @@
 #include "app/CommandLineRun.h"
 
 #include "app/Window.h"
+#include "data/DataTable.h"
+#include "data/MapSetJoin.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 
@@ -49,6 +51,12 @@ void CommandLineRun::step()
         return;
     }
     poll.stop();
+    // The picture would not show what was asked for: the map set named is not in it.
+    const QString unjoined = mapSetRefusal();
+    if (!unjoined.isEmpty()) {
+        fail(unjoined);
+        return;
+    }
     QString error;
     if (!window.savePicture(options.screenshot, &error)) {
         fail(error);
@@ -62,4 +70,17 @@ void CommandLineRun::fail(const QString& reason)
     poll.stop();
     std::fprintf(stderr, "plexima: %s\n", reason.toLocal8Bit().constData());
     QCoreApplication::exit(1);
+}
+
+QString CommandLineRun::mapSetRefusal() const
+{
+    if (options.mapSet.isEmpty())
+        return {};
+    const DataTable& table = *window.glWidget->table;
+    if (!table.joinRefusal.isEmpty())
+        return table.joinRefusal;
+    // A file that was not joined at all (anchors of its own, a native file) still hears of a
+    // map set that is not there.
+    const QString problem = MapSetJoin::problemWith(options.mapSet);
+    return problem.isEmpty() ? QString() : QStringLiteral("not joined to a map set: ") + problem;
 }

@@ -26,6 +26,9 @@ public:
 private:
     void step();
     void fail(const QString& reason);
+    // Why the map set named with --map-set is not joined to the loaded table; empty when it is,
+    // or when none was named.
+    QString mapSetRefusal() const;
 
     Window& window;
     CommandLineOptions options;

@@ -2,6 +2,7 @@
 #include "app/Window.h"
 
 #include "common/Diagnostics.h"
+#include "common/FileKind.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QKeySequence>
+#include <QSaveFile>
 #include <QShortcut>
 
 namespace {
@@ -91,11 +93,22 @@ bool Window::savePicture(const QString& path, QString* error)
     QString reason;
     if (picture.isNull()) {
         reason = tr("cannot save a picture: the view has not been drawn");
+    } else if (const QString kind = FileKind::notPlainFile(path); !kind.isEmpty()) {
+        // a pipe would block the window until something reads it
+        reason = tr("cannot save the picture %1: it is %2, not a plain file")
+                     .arg(QDir::toNativeSeparators(path), kind);
     } else {
-        QImageWriter writer(path, "png");
-        if (!writer.write(picture))
+        // Written beside the target and renamed over it, so no reader sees half a picture and
+        // a failed save leaves the old one.
+        QSaveFile file(path);
+        QImageWriter writer(&file, "png");
+        if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit())
             reason = tr("cannot save the picture %1: %2")
-                         .arg(QDir::toNativeSeparators(path), writer.errorString());
+                         .arg(QDir::toNativeSeparators(path),
+                              writer.error() != QImageWriter::UnknownError ||
+                                      file.error() == QFileDevice::NoError
+                                  ? writer.errorString()
+                                  : file.errorString());
     }
     if (error)
         *error = reason;

@@ -21,13 +21,14 @@ int finish(const CommandLineOptions& options)
 
 int main(int argc, char* argv[])
 {
-    // Help and the version are answered before any window system is touched, so they work
-    // without a display. Usage errors wait for the toolkit, which takes its own options
-    // (-platform and the like) out of the arguments first.
+    // Help, the version and usage errors are answered before any window system is touched, so
+    // they work without a display. The toolkit's own options (-platform and the like) are left
+    // out of this first look; the toolkit takes them out itself below.
     {
         const QCoreApplication probe(argc, argv);
-        const CommandLineOptions early = CommandLine::parse(QCoreApplication::arguments());
-        if (!early.run && early.exitCode == 0)
+        const CommandLineOptions early =
+            CommandLine::parse(CommandLine::withoutToolkitOptions(QCoreApplication::arguments()));
+        if (!early.run)
             return finish(early);
     }
 
@@ -40,6 +41,13 @@ int main(int argc, char* argv[])
     const CommandLineOptions options = CommandLine::parse(QApplication::arguments());
     if (!options.run)
         return finish(options);
+
+    // A window whose view gets no OpenGL context cannot draw or even be shown safely.
+    if (!GLWidget::openGLAvailable()) {
+        std::fputs("plexima: no usable OpenGL context on this display; the 3D view needs one\n",
+                   stderr);
+        return 1;
+    }
 
     Window window;
     if (!options.mapSet.isEmpty())

@@ -58,8 +58,23 @@ int loadOne(const char* path)
 
 // plexima-bench [name...]: runs the named benchmarks, or all of them.
 // plexima-bench --load FILE: loads one data file and prints its size, load time and memory.
+// plexima-bench --help: the usage and the benchmarks' names.
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: plexima-bench [NAME...]    runs the named benchmarks, or all of "
+                        "them\n"
+                        "       plexima-bench --load FILE  loads one data file and prints its "
+                        "size, load time and memory\n"
+                        "       plexima-bench --help       this text\n\n"
+                        "Each benchmark ends with a line \"ratio <name> <value>\". The "
+                        "benchmarks:\n");
+            for (const Benchmark::Entry& entry : Benchmark::registry())
+                std::printf("  %s%s\n", entry.name.c_str(), entry.needsGl ? " (OpenGL)" : "");
+            return 0;
+        }
+    }
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
         std::setlocale(LC_NUMERIC, "C");
         return loadOne(argv[2]);
@@ -81,7 +96,7 @@ int main(int argc, char* argv[])
         ++ran;
     }
     if (ran == 0) {
-        std::fprintf(stderr, "no benchmark ran\n");
+        std::fprintf(stderr, "no benchmark ran; plexima-bench --help lists them\n");
         return 1;
     }
     return 0;

@@ -294,6 +294,9 @@ bool DataTable::load(const QString& path, const Progress& progress)
     rowLengths = std::move(lengths);
     rowCount = static_cast<int>(rowsRead);
     mapSetFolder = info.absolutePath();
+    joined = false;
+    joinRefusal.clear();
+    csv = false;
     lastMessage = messages.join(QLatin1Char('\n'));
     for (const QString& message : std::as_const(messages))
         Diagnostics::out("%s\n", message.toUtf8().constData());
@@ -409,8 +412,29 @@ bool DataTable::loadCsv(const QString& path, const QByteArray& bytes)
     const std::vector<QString>& names = loaded.columnNames;
     const bool anchored =
         names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
-    if (!anchored && MapSetJoin::join(loaded, path, mapSetChoice, &messages))
-        messages.prepend(QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+    const char separator = reader.separator;
+    // The first field of each record as written, for a key column read as numbers.
+    const auto keyTexts = [&bytes, separator] {
+        std::vector<QString> keys;
+        const std::vector<std::vector<QString>> all = CsvReader::records(bytes, separator);
+        keys.reserve(all.empty() ? 0 : all.size() - 1);
+        for (size_t r = 1; r < all.size(); ++r)
+            keys.push_back(all[r].empty() ? QString() : all[r][0]);
+        return keys;
+    };
+    loaded.csv = true;
+    if (!anchored) {
+        const MapSetJoin::Outcome outcome =
+            MapSetJoin::join(loaded, path, mapSetChoice, &messages, keyTexts);
+        if (outcome.joined)
+            messages.prepend(
+                QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
+        loaded.joinRefusal = outcome.refusal;
+    } else if (!mapSetChoice.isEmpty()) {
+        messages << QStringLiteral("warning - the map set %1 is not used: the file has x and y "
+                                   "columns of its own")
+                        .arg(mapSetChoice);
+    }
 
     const QString choice = mapSetChoice;
     *this = std::move(loaded);

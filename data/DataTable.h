@@ -72,8 +72,17 @@ public:
     // set a CSV file was joined to.
     QString mapSetFolder;
     // A map set named by the user (a folder or its data file), offered to a CSV file without
-    // anchors before the map sets beside it.
+    // anchors instead of the map sets beside it.
     QString mapSetChoice;
+    // Whether the first four columns come from a map set (name, short, x, y): rows whose x and
+    // y are not numbers hold names the map set lacks.
+    bool joined = false;
+    // Why a CSV file was not joined although a map set was named or lies beside it, as one
+    // line; empty otherwise.
+    QString joinRefusal;
+    // Read from a CSV file: its places are the columns named x and y, and a bar chart labels
+    // its bars from the title column itself, where a native file goes by position.
+    bool csv = false;
 
     std::vector<QString> columnNames;
     std::vector<int> columnTypes;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <limits>
 
 namespace {
 
@@ -48,84 +50,261 @@ bool hasAnchors(const DataTable& table)
            types[2] == ColumnType::Float && types[3] == ColumnType::Float;
 }
 
+// The map set data files among `files`, other than the table itself.
+QStringList mapSetFiles(const QStringList& files, const QString& tablePath)
+{
+    const QString self = QFileInfo(tablePath).absoluteFilePath();
+    QStringList found;
+    for (const QString& file : files) {
+        if (CsvReader::isCsvPath(file) || QFileInfo(file).absoluteFilePath() == self)
+            continue;
+        if (looksLikeMapSetData(file))
+            found << file;
+    }
+    return found;
+}
+
+// Names compared without case and surrounding spaces.
+QString folded(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// A map set's regions by name: exact spelling first, then folded.
+struct Regions
+{
+    QHash<QString, int> exact;
+    QHash<QString, int> loose;
+
+    explicit Regions(const DataTable& mapTable)
+    {
+        for (int r = 0; r < mapTable.getRowCount(); ++r) {
+            const QString name = mapTable.getCell(r, 0).text;
+            exact.insert(name, r);
+            // The first region of a folded spelling keeps it.
+            const QString key = folded(name);
+            if (!loose.contains(key))
+                loose.insert(key, r);
+        }
+    }
+
+    int find(const QString& name) const
+    {
+        if (name.isEmpty())
+            return -1;
+        const auto hit = exact.constFind(name);
+        if (hit != exact.constEnd())
+            return *hit;
+        const QString key = folded(name);
+        if (key.isEmpty())
+            return -1;
+        return loose.value(key, -1);
+    }
+};
+
+QString quoted(const QString& name)
+{
+    QString text = name;
+    for (QChar& c : text)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('?');
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Each name once, in order of first appearance, empty ones left out.
+QStringList distinct(const QStringList& names)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        result << name;
+    }
+    return result;
+}
+
 } // namespace
 
-bool MapSetJoin::join(DataTable& table, const QString& tablePath, const QString& mapSet,
-                      QStringList* messages)
-{
-    const std::vector<int> ownTypes = table.getColumnTypes();
-    if (ownTypes.empty() || ownTypes[0] != ColumnType::String || table.getRowCount() == 0)
-        return false;
-    QStringList candidates;
-    if (!mapSet.isEmpty())
-        candidates << dataFiles(mapSet);
-    candidates << dataFiles(QFileInfo(tablePath).absolutePath());
+namespace MapSetJoin {
 
+QString nameList(const QStringList& names, int shown)
+{
+    QStringList parts;
+    for (int i = 0; i < names.size() && i < shown; ++i)
+        parts << quoted(names[i]);
+    QString text = parts.join(QStringLiteral(", "));
+    if (names.size() > shown)
+        text += QStringLiteral(", \u2026 (%1 in all)").arg(names.size());
+    return text;
+}
+
+QString problemWith(const QString& place)
+{
+    const QFileInfo info(place);
+    if (!info.exists())
+        return QStringLiteral("%1 does not exist").arg(place);
+    if (mapSetFiles(dataFiles(place), QString()).isEmpty())
+        return QStringLiteral("%1 is no map set: it holds no data file whose columns begin with "
+                              "a name, short, x and y (plexima-mapset makes map sets)")
+            .arg(place);
+    return {};
+}
+
+Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
+             QStringList* messages, const KeyTexts& keyTexts)
+{
+    Outcome outcome;
+    const auto refuse = [&](const QString& reason) {
+        outcome.refusal = reason;
+        if (messages)
+            *messages << QStringLiteral("warning - ") + reason;
+        return outcome;
+    };
+
+    const bool named = !mapSet.isEmpty();
+    if (named) {
+        const QString problem = problemWith(mapSet);
+        if (!problem.isEmpty())
+            return refuse(QStringLiteral("not joined to a map set: ") + problem);
+    }
+    const QStringList candidates = mapSetFiles(
+        named ? dataFiles(mapSet) : dataFiles(QFileInfo(tablePath).absolutePath()), tablePath);
+    // Nothing to join to, and nobody asked for it.
+    if (candidates.isEmpty())
+        return outcome;
+
+    const std::vector<int> ownTypes = table.getColumnTypes();
+    const int rowCount = table.getRowCount();
+    if (ownTypes.empty() || rowCount == 0)
+        return outcome;
+
+    // The key of each row, as written.
+    QStringList keys;
+    keys.reserve(rowCount);
+    if (ownTypes[0] == ColumnType::String || !keyTexts) {
+        for (int r = 0; r < rowCount; ++r)
+            keys << table.getCell(r, 0).text;
+    } else {
+        const std::vector<QString> texts = keyTexts();
+        for (int r = 0; r < rowCount; ++r)
+            keys << (static_cast<size_t>(r) < texts.size() ? texts[static_cast<size_t>(r)]
+                                                           : QString());
+    }
     int needed = 0;
-    for (int r = 0; r < table.getRowCount(); ++r)
-        needed += table.getCell(r, 0).text.isEmpty() ? 0 : 1;
+    for (const QString& key : std::as_const(keys))
+        needed += key.isEmpty() ? 0 : 1;
 
     DataTable best;
     QString bestPath;
-    int bestMatches = 0;
-    for (const QString& candidate : std::as_const(candidates)) {
-        if (CsvReader::isCsvPath(candidate) ||
-            QFileInfo(candidate).absoluteFilePath() == QFileInfo(tablePath).absoluteFilePath())
-            continue;
+    int bestMatches = -1;
+    for (const QString& candidate : candidates) {
         DataTable mapTable;
-        if (!looksLikeMapSetData(candidate) || !mapTable.load(candidate) || !hasAnchors(mapTable))
+        if (!mapTable.load(candidate) || !hasAnchors(mapTable))
             continue;
-        QHash<QString, int> known;
-        for (int r = 0; r < mapTable.getRowCount(); ++r)
-            known.insert(mapTable.getCell(r, 0).text, r);
+        const Regions regions(mapTable);
         int matches = 0;
-        for (int r = 0; r < table.getRowCount(); ++r)
-            matches += known.contains(table.getCell(r, 0).text) ? 1 : 0;
+        for (const QString& key : std::as_const(keys))
+            matches += regions.find(key) >= 0 ? 1 : 0;
         if (matches > bestMatches) {
             bestMatches = matches;
             best = std::move(mapTable);
             bestPath = candidate;
         }
     }
-    if (bestMatches == 0 || 2 * bestMatches < needed)
-        return false;
+    if (bestPath.isEmpty())
+        return named ? refuse(QStringLiteral("not joined to a map set: ") + problemWith(mapSet))
+                     : outcome;
 
-    QHash<QString, int> known;
+    const Regions regions(best);
+    std::vector<int> found(static_cast<size_t>(rowCount), -1);
+    std::vector<bool> regionUsed(static_cast<size_t>(best.getRowCount()), false);
+    QStringList notOnMap;
+    for (int r = 0; r < rowCount; ++r) {
+        const int region = regions.find(keys[r]);
+        found[static_cast<size_t>(r)] = region;
+        if (region >= 0)
+            regionUsed[static_cast<size_t>(region)] = true;
+        else
+            notOnMap << keys[r];
+    }
+    QStringList withoutRow;
     for (int r = 0; r < best.getRowCount(); ++r)
-        known.insert(best.getCell(r, 0).text, r);
+        if (!regionUsed[static_cast<size_t>(r)])
+            withoutRow << best.getCell(r, 0).text;
+    outcome.dataFile = bestPath;
+    outcome.notOnMap = distinct(notOnMap);
+    outcome.withoutRow = distinct(withoutRow);
+    outcome.matched = bestMatches;
+
+    const QString where = QDir::toNativeSeparators(bestPath);
+    const QString sides = QStringLiteral("names in the file: %1; in the map set: %2")
+                              .arg(nameList(distinct(keys)), nameList(outcome.withoutRow));
+    if (bestMatches == 0)
+        return refuse(QStringLiteral("not joined to the map set %1: no name matches (%2 rows, "
+                                     "%3 regions); %4")
+                          .arg(where)
+                          .arg(rowCount)
+                          .arg(best.getRowCount())
+                          .arg(sides));
+    // A map set that merely lies beside the file must know most of its names to be taken.
+    if (!named && 2 * bestMatches < needed)
+        return refuse(QStringLiteral("not joined to the map set %1: only %2 of %3 names match; %4")
+                          .arg(where)
+                          .arg(bestMatches)
+                          .arg(needed)
+                          .arg(QStringLiteral("names in the file not on the map: %1; regions "
+                                              "without a row: %2")
+                                   .arg(nameList(outcome.notOnMap), nameList(outcome.withoutRow))));
+
     const std::vector<QString> ownNames = table.getColumnNames();
     const std::vector<QString> mapNames = best.getColumnNames();
-    std::vector<QString> names{ownNames[0], mapNames[1], mapNames[2], mapNames[3]};
-    std::vector<int> types{ownTypes[0], best.getColumnTypes()[1], ColumnType::Float,
+    std::vector<QString> names{ownNames.empty() ? QString() : ownNames[0], mapNames[1], mapNames[2],
+                               mapNames[3]};
+    std::vector<int> types{ColumnType::String, best.getColumnTypes()[1], ColumnType::Float,
                            ColumnType::Float};
     for (size_t c = 1; c < ownNames.size() && c < ownTypes.size(); ++c) {
         names.push_back(ownNames[c]);
         types.push_back(ownTypes[c]);
     }
+    constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::vector<DataCell>> rows;
-    QStringList missing;
-    for (int r = 0; r < table.getRowCount(); ++r) {
-        const QString name = table.getCell(r, 0).text;
-        const auto found = known.constFind(name);
-        std::vector<DataCell> row{table.getCell(r, 0)};
-        for (int c = 1; c <= 3; ++c) {
-            DataCell cell = found != known.constEnd() ? best.getCell(*found, c) : DataCell{};
-            cell.type = types[size_t(c)];
-            row.push_back(cell);
+    rows.reserve(static_cast<size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        const int region = found[static_cast<size_t>(r)];
+        std::vector<DataCell> row;
+        row.reserve(types.size());
+        // A matched row is named as the map set spells it: that name finds its picture.
+        row.push_back(
+            {0.0f, region >= 0 ? best.getCell(region, 0).text : keys[r], ColumnType::String});
+        if (region >= 0) {
+            for (int c = 1; c <= 3; ++c) {
+                DataCell cell = best.getCell(region, c);
+                cell.type = types[size_t(c)];
+                row.push_back(cell);
+            }
+        } else {
+            // Not on the map: no short name and no place, so no dot and no link end.
+            row.push_back({0.0f, QString(), types[1]});
+            row.push_back({nowhere, QString(), ColumnType::Float});
+            row.push_back({nowhere, QString(), ColumnType::Float});
         }
-        if (found == known.constEnd() && !name.isEmpty())
-            missing << name;
         for (size_t c = 1; c < ownTypes.size(); ++c)
             row.push_back(table.getCell(r, int(c)));
         rows.push_back(std::move(row));
     }
     table.setContent(std::move(names), std::move(types), std::move(rows));
     table.mapSetFolder = QFileInfo(bestPath).absolutePath();
-    if (!missing.isEmpty())
-        *messages << QStringLiteral("warning - %1 names not in the map set %2: %3")
-                         .arg(missing.size())
-                         .arg(QFileInfo(bestPath).fileName(),
-                              missing.mid(0, 5).join(QStringLiteral(", ")) +
-                                  (missing.size() > 5 ? QStringLiteral(", ...") : QString()));
-    return true;
+    table.joined = true;
+    outcome.joined = true;
+    if (!outcome.notOnMap.isEmpty() && messages)
+        *messages << QStringLiteral("warning - %1 not in the map set %2: %3")
+                         .arg(outcome.notOnMap.size() == 1
+                                  ? QStringLiteral("1 name")
+                                  : QStringLiteral("%1 names").arg(outcome.notOnMap.size()),
+                              QFileInfo(bestPath).fileName(), nameList(outcome.notOnMap));
+    return outcome;
 }
+
+} // namespace MapSetJoin

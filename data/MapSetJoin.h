@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class DataTable;
 
@@ -10,12 +12,42 @@ class DataTable;
 // its pictures, as plexima-mapset writes it.
 namespace MapSetJoin {
 
-// Looks for the map set among the data files in `mapSet` (a folder, or one data file) when
-// given, then beside `tablePath`, and takes the one that knows most of the table's names, at
-// least half of them. The table becomes: its first column, the map set's short and x and y
-// columns, then the rest of its own columns; `mapSetFolder` is set to the map set's folder.
-// Names the map set lacks keep empty anchors, and one line in `messages` lists them. False,
-// with the table unchanged, when no map set fits.
-bool join(DataTable& table, const QString& tablePath, const QString& mapSet, QStringList* messages);
+// What a join found, whether it was made or not.
+struct Outcome
+{
+    bool joined = false;
+    // The map set's data file that was joined, or that came closest; empty when there was none.
+    QString dataFile;
+    // Why no join was made although a map set was named or lies beside the table, as one line
+    // for the user; empty when the table was joined or no map set was in question.
+    QString refusal;
+    // The table's names the map set lacks, and the map set's regions no row names, each in
+    // order and once.
+    QStringList notOnMap;
+    QStringList withoutRow;
+    int matched = 0;
+};
+
+// The first field of every row as the file writes it, whatever type its column was given
+// ("01001" stays "01001"). Asked for only when the first column is not text.
+using KeyTexts = std::function<std::vector<QString>()>;
+
+// Looks for the map set in `mapSet` (a folder, or one data file) when it is given, else among
+// the data files beside `tablePath`, and takes the one that knows most of the table's names.
+// Names are compared as written, then without case and surrounding spaces. A map set beside
+// the file must know at least half of the names; a named one at least one. The table becomes:
+// its first column as text (a matched row takes the map set's spelling, which names its
+// picture), the map set's short and x and y columns, then the rest of its own columns;
+// `mapSetFolder` is set to the map set's folder. Rows the map set lacks get no anchor (x and y
+// not a number), and one line in `messages` lists them. Without a join the table is unchanged
+// and the refusal, if any, is one line in `messages`.
+Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
+             QStringList* messages, const KeyTexts& keyTexts = {});
+
+// Why `place` (a folder or a data file) is no map set, as one line; empty when it is one.
+QString problemWith(const QString& place);
+
+// "\"a\", \"b, c\", \"d\", … (12 in all)": the first few names, quoted, and how many there are.
+QString nameList(const QStringList& names, int shown = 5);
 
 } // namespace MapSetJoin

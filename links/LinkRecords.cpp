@@ -3,6 +3,7 @@
 #include "data/DataTable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace LinkRecords {
 
@@ -17,7 +18,7 @@ LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns)
 {
     LinkRecord record;
     record.rows = table.getRowCount();
-    const bool small = columns.size() <= 256;
+    const bool small = columns.size() < LinkRecord::smallNone;
     if (small)
         record.smallItems.reserve(static_cast<std::size_t>(record.rows));
     else
@@ -25,15 +26,21 @@ LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns)
     for (int r = 0; r < record.rows; ++r) {
         int best = 0;
         float max = 0.0f;
+        bool present = false;
         for (std::size_t j = 0; j < columns.size(); ++j) {
             const float value = table.getValue(r, columns[j]);
+            // A missing value stands in no slice.
+            present = present || !std::isnan(value);
             if (value > max) {
                 max = value;
                 best = static_cast<int>(j);
             }
         }
+        if (!present && !columns.empty())
+            best = LinkRecord::none;
         if (small)
-            record.smallItems.push_back(static_cast<std::uint8_t>(best));
+            record.smallItems.push_back(best == LinkRecord::none ? LinkRecord::smallNone
+                                                                 : static_cast<std::uint8_t>(best));
         else
             record.items.push_back(best);
     }
@@ -52,7 +59,11 @@ std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const Link
     for (int k = 0; k < rows; ++k) {
         if (highlight && highlight->item(k) != highlightItem)
             continue;
-        result.push_back({a.item(k), b.item(k)});
+        const int itemA = a.item(k);
+        const int itemB = b.item(k);
+        if (itemA == LinkRecord::none || itemB == LinkRecord::none)
+            continue;
+        result.push_back({itemA, itemB});
     }
     return result;
 }

@@ -14,11 +14,13 @@ namespace LinkRecords {
 LinkRecord rowRecord(int rowCount);
 
 // A pie: each row links to the slice (position in `columns`) of its first largest value;
-// a row with no value above 0 links to slice 0.
+// a row with no value above 0 links to slice 0, and a row whose values are all missing (not a
+// number) to none.
 LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns);
 
-// The links between the planes of `a` and `b`, one per row in row order. With a highlight
-// record only the rows whose entry there names `highlightItem` are kept. Rows past the end of
+// The links between the planes of `a` and `b`, one per row in row order; a row that no item
+// stands for on either plane has none. With a highlight record only the rows whose entry there
+// names `highlightItem` are kept. Rows past the end of
 // any record involved are not read.
 std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const LinkRecord* highlight,
                             int highlightItem, int rowCount);

@@ -12,16 +12,20 @@ struct LinkRecord
 {
     planeBase* plane = nullptr; // not owned
     int rows = 0;               // the rows the record covers: 0 to rows - 1
-    // The item of each row, a byte each when every item is below 256 (a pie's slices mostly
-    // are), else in `items`; both empty when row r is item r.
+    // The item of each row, a byte each when every item is below 255 (a pie's slices mostly
+    // are; 255 stands for none), else in `items` (-1 for none); both empty when row r is item r.
     std::vector<std::uint8_t> smallItems;
     std::vector<int> items;
+
+    // A row that no item stands for (a pie row whose values are all missing): no link ends there.
+    static constexpr int none = -1;
+    static constexpr std::uint8_t smallNone = 255;
 
     int item(int row) const
     {
         const auto r = static_cast<std::size_t>(row);
         if (!smallItems.empty())
-            return smallItems[r];
+            return smallItems[r] == smallNone ? none : smallItems[r];
         return items.empty() ? row : items[r];
     }
 };

@@ -166,10 +166,12 @@ void SceneLinks::drawLinks()
 {
     buildLinkChain();
     linksDrawn = 0;
+    linksThinned = false;
     if (linkChain.size() < 2)
         return;
 
     const bool moving = planeMoving();
+    linksThinned = moving;
     const planeBase* seam = highlightRecord != -1
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
                                 : nullptr;
@@ -281,6 +283,7 @@ void SceneLinks::drawLinksOrKept()
     if (keptLinks.restore(key, static_cast<GLuint>(target))) {
         buildLinkChain();
         linksDrawn = keptLinks.links();
+        linksThinned = false;
         // the state drawing them leaves behind
         enterLinkState();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

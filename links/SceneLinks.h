@@ -49,6 +49,9 @@ public:
     std::size_t movingLinkBudget = 1000;
     // True while a plane is being dragged by a handle or is flying.
     bool planeMoving() const;
+    // The last frame drew a sample of the links because a plane moved. A plane can come to rest
+    // inside that very frame (a flight lands as it is drawn), so the scene then wants one more.
+    bool linksThinned = false;
 
     // The links of a still scene, kept as a picture: a frame in which nothing the links depend
     // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.

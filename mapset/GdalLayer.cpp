@@ -1,6 +1,12 @@
 #include "GdalLayer.h"
 
+#include "RegionGroups.h"
+
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <gdal_priv.h>
 #include <memory>
@@ -22,11 +28,32 @@ struct TransformDeleter
 using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
 using Transform = std::unique_ptr<OGRCoordinateTransformation, TransformDeleter>;
 
-QString lastGdalError()
+// Every message GDAL gives while the layer is read, in order: the last one alone often hides
+// the one that says what to do (the GeoJSON reader's size limit and its setting).
+struct GdalMessages
 {
-    const QString text = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
-    return text.isEmpty() ? QStringLiteral("not a layer GDAL can read") : text;
-}
+    QStringList lines;
+
+    static void CPL_STDCALL collect(CPLErr level, CPLErrorNum, const char* message)
+    {
+        auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+        if (self && level >= CE_Warning && message) {
+            const QString line = QString::fromUtf8(message).trimmed();
+            if (!line.isEmpty() && !self->lines.contains(line))
+                self->lines << line;
+        }
+    }
+
+    QString text() const
+    {
+        const QString last = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
+        QStringList all = lines;
+        if (!last.isEmpty() && !all.contains(last))
+            all << last;
+        return all.isEmpty() ? QStringLiteral("not a layer GDAL can read")
+                             : all.join(QStringLiteral("; "));
+    }
+};
 
 // The polygons of a geometry, curves made linear, collections opened.
 void collectPolygons(const OGRGeometry* geometry, std::vector<const OGRPolygon*>& out,
@@ -47,13 +74,14 @@ void collectPolygons(const OGRGeometry* geometry, std::vector<const OGRPolygon*>
     }
 }
 
-QPolygonF ringPoints(const OGRLinearRing* ring)
+// Pictures run downwards; coordinates whose y already does are taken as they are.
+QPolygonF ringPoints(const OGRLinearRing* ring, bool yDown)
 {
     QPolygonF points;
     points.reserve(ring->getNumPoints());
     for (const OGRPoint& p : *ring)
         if (std::isfinite(p.getX()) && std::isfinite(p.getY()))
-            points.append(QPointF(p.getX(), -p.getY())); // pictures run downwards
+            points.append(QPointF(p.getX(), yDown ? p.getY() : -p.getY()));
     return points;
 }
 
@@ -63,7 +91,9 @@ QString projectionFor(const OGREnvelope& e)
 {
     const double lonSpan = e.MaxX - e.MinX;
     const double latSpan = e.MaxY - e.MinY;
-    const double lon0 = lonSpan > 300.0 ? 0.0 : (e.MinX + e.MaxX) / 2.0;
+    double lon0 = lonSpan > 300.0 ? 0.0 : (e.MinX + e.MaxX) / 2.0;
+    if (lon0 > 180.0) // an extent across the antimeridian
+        lon0 -= 360.0;
     const double lat0 = (e.MinY + e.MaxY) / 2.0;
     if (lonSpan > 90.0 || latSpan > 90.0)
         return QStringLiteral("+proj=eqearth +lon_0=%1 +datum=WGS84 +units=m +no_defs").arg(lon0);
@@ -152,6 +182,34 @@ std::unique_ptr<OGRGeometry> cutAtAntimeridian(const OGRMultiPolygon& polygons)
     return result;
 }
 
+// The narrowest run of longitudes that holds every interval, on the circle: across the
+// antimeridian (MaxX beyond 180) when that is narrower than the plain extent.
+void narrowestLongitudes(std::vector<std::pair<double, double>> spans, OGREnvelope* extent)
+{
+    if (spans.empty())
+        return;
+    std::sort(spans.begin(), spans.end());
+    double reach = spans.front().second;
+    double widestGap = 0.0;
+    double gapStart = 0.0;
+    double gapEnd = 0.0;
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first - reach > widestGap) {
+            widestGap = spans[i].first - reach;
+            gapStart = reach;
+            gapEnd = spans[i].first;
+        }
+        reach = std::max(reach, spans[i].second);
+    }
+    extent->MinX = spans.front().first;
+    extent->MaxX = reach;
+    const double aroundGap = spans.front().first + 360.0 - reach;
+    if (widestGap > aroundGap) {
+        extent->MinX = gapEnd;
+        extent->MaxX = gapStart + 360.0;
+    }
+}
+
 bool isShortField(const QString& name)
 {
     static const char* const known[] = {"short",   "code",   "abbrev", "abbreviation",
@@ -165,11 +223,28 @@ bool isShortField(const QString& name)
 
 } // namespace
 
-bool GdalLayer::read(const Request& request, QString* error,
-                     const std::function<void(QString)>& note)
+namespace {
+
+// Numbers with a point and enough digits to give a float back exactly, whatever the locale.
+QString number(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    return QString::number(value, 'g', 9);
+}
+
+QString span(double from, double to)
+{
+    return QStringLiteral("%1 to %2").arg(from, 0, 'g', 6).arg(to, 0, 'g', 6);
+}
+
+} // namespace
+
+bool GdalLayer::read(const Request& request, QString* error)
 {
     GDALAllRegister();
-    CPLPushErrorHandler(CPLQuietErrorHandler);
+    GdalMessages messages;
+    CPLPushErrorHandlerEx(GdalMessages::collect, &messages);
     struct PopHandler
     {
         ~PopHandler() { CPLPopErrorHandler(); }
@@ -182,7 +257,7 @@ bool GdalLayer::read(const Request& request, QString* error,
     const QByteArray inputPath = QFile::encodeName(request.input);
     Dataset dataset(GDALDataset::Open(inputPath.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     if (!dataset) {
-        *error = QStringLiteral("cannot read %1: %2").arg(request.input, lastGdalError());
+        *error = QStringLiteral("cannot read %1: %2").arg(request.input, messages.text());
         return false;
     }
     OGRLayer* layer = nullptr;
@@ -205,34 +280,38 @@ bool GdalLayer::read(const Request& request, QString* error,
 
     OGRFeatureDefn* definition = layer->GetLayerDefn();
     QStringList fields;
-    int nameIndex = -1;
-    int shortIndex = -1;
-    std::vector<int> numericIndices;
-    for (int i = 0; i < definition->GetFieldCount(); ++i) {
-        const OGRFieldDefn* field = definition->GetFieldDefn(i);
-        const QString fieldName = QString::fromUtf8(field->GetNameRef());
-        fields << fieldName;
-        if (fieldName == request.nameField)
-            nameIndex = i;
-    }
-    if (nameIndex < 0) {
+    for (int i = 0; i < definition->GetFieldCount(); ++i)
+        fields << QString::fromUtf8(definition->GetFieldDefn(i)->GetNameRef());
+    const auto unknownField = [&](const QString& name) {
         *error = QStringLiteral("no field \"%1\" in layer %2; its fields: %3")
-                     .arg(request.nameField, layerUsed,
+                     .arg(name, layerUsed,
                           fields.isEmpty() ? QStringLiteral("(none)")
                                            : fields.join(QStringLiteral(", ")));
         return false;
+    };
+    const int nameIndex = int(fields.indexOf(request.nameField));
+    if (nameIndex < 0)
+        return unknownField(request.nameField);
+    int shortIndex = -1;
+    if (!request.labelField.isEmpty()) {
+        shortIndex = int(fields.indexOf(request.labelField));
+        if (shortIndex < 0)
+            return unknownField(request.labelField);
+    } else {
+        for (int i = 0; i < fields.size() && shortIndex < 0; ++i)
+            if (i != nameIndex && definition->GetFieldDefn(i)->GetType() == OFTString &&
+                isShortField(fields[i]))
+                shortIndex = i;
     }
-    for (int i = 0; i < definition->GetFieldCount(); ++i) {
-        if (i == nameIndex)
+    std::vector<int> keptIndices;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i == nameIndex || i == shortIndex)
             continue;
         const OGRFieldType type = definition->GetFieldDefn(i)->GetType();
-        if (shortIndex < 0 && type == OFTString && isShortField(fields[i]))
-            shortIndex = i;
-        else if (type == OFTInteger || type == OFTInteger64 || type == OFTReal)
-            numericIndices.push_back(i);
+        keptIndices.push_back(i);
+        keptFields << fields[i];
+        keptNumeric.push_back(type == OFTInteger || type == OFTInteger64 || type == OFTReal);
     }
-    for (const int i : numericIndices)
-        numericFields << fields[i];
 
     // Geographic degrees, longitude first, are what the projection is chosen from.
     OGRSpatialReference geographic;
@@ -240,78 +319,186 @@ bool GdalLayer::read(const Request& request, QString* error,
     geographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     const OGRSpatialReference* source = layer->GetSpatialRef();
     Transform toGeographic;
-    if (source && !source->IsSame(&geographic))
-        toGeographic.reset(OGRCreateCoordinateTransformation(source, &geographic));
+    bool declared = source != nullptr;
+    if (source) {
+        const QString system = QString::fromUtf8(source->GetName() ? source->GetName() : "");
+        if (!source->IsSame(&geographic))
+            toGeographic.reset(OGRCreateCoordinateTransformation(source, &geographic));
+        if (system.startsWith(QLatin1String("Undefined"), Qt::CaseInsensitive) ||
+            (!source->IsSame(&geographic) && !toGeographic)) {
+            declared = false;
+            toGeographic.reset();
+            notes << QStringLiteral("the layer's coordinate system (%1) names no place on Earth; "
+                                    "it is ignored")
+                         .arg(system.isEmpty() ? QStringLiteral("unnamed") : system);
+        }
+    }
 
     struct Read
     {
         std::unique_ptr<OGRGeometry> geometry;
         QString name;
-        QString shortCode;
-        std::vector<std::optional<double>> values;
+        QString label;
+        std::vector<QString> cells;
         int number;
     };
     std::vector<Read> read;
-    OGREnvelope extent;
-    bool haveExtent = false;
+    std::vector<QSet<QString>> distinct(size_t(fields.size()));
     layer->ResetReading();
-    int number = 0;
     for (auto& feature : *layer) {
-        ++number;
-        const OGRGeometry* geometry = feature->GetGeometryRef();
+        const int ordinal = ++featureCount;
+        const QString name = feature->IsFieldSetAndNotNull(nameIndex)
+                                 ? QString::fromUtf8(feature->GetFieldAsString(nameIndex))
+                                 : QString();
+        std::vector<QString> texts(size_t(fields.size()));
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i == nameIndex || !feature->IsFieldSetAndNotNull(i))
+                continue;
+            texts[size_t(i)] = QString::fromUtf8(feature->GetFieldAsString(i));
+            distinct[size_t(i)].insert(texts[size_t(i)]);
+        }
         std::vector<const OGRPolygon*> polygons;
         std::vector<std::unique_ptr<OGRGeometry>> keep;
-        collectPolygons(geometry, polygons, keep);
+        collectPolygons(feature->GetGeometryRef(), polygons, keep);
         if (polygons.empty()) {
-            ++skipped;
+            leftOut.push_back({ordinal, name, QStringLiteral("has no polygons")});
             continue;
         }
         Read r;
-        r.number = number;
-        r.name = feature->IsFieldSetAndNotNull(nameIndex)
-                     ? QString::fromUtf8(feature->GetFieldAsString(nameIndex))
-                     : QString();
-        if (shortIndex >= 0 && feature->IsFieldSetAndNotNull(shortIndex))
-            r.shortCode = QString::fromUtf8(feature->GetFieldAsString(shortIndex));
-        for (const int i : numericIndices) {
-            if (feature->IsFieldSetAndNotNull(i))
-                r.values.emplace_back(feature->GetFieldAsDouble(i));
+        r.number = ordinal;
+        r.name = name;
+        if (shortIndex >= 0)
+            r.label = texts[size_t(shortIndex)];
+        for (size_t k = 0; k < keptIndices.size(); ++k) {
+            const int i = keptIndices[k];
+            if (!keptNumeric[k] || !feature->IsFieldSetAndNotNull(i))
+                r.cells.push_back(texts[size_t(i)]);
             else
-                r.values.emplace_back(std::nullopt);
+                r.cells.push_back(number(feature->GetFieldAsDouble(i)));
         }
         auto collected = std::make_unique<OGRMultiPolygon>();
         for (const OGRPolygon* polygon : polygons)
             collected->addGeometry(polygon);
         r.geometry = std::move(collected);
         if (toGeographic && r.geometry->transform(toGeographic.get()) != OGRERR_NONE) {
-            note(QStringLiteral("region %1 \"%2\" could not be projected; left out")
-                     .arg(r.number)
-                     .arg(r.name));
+            leftOut.push_back({ordinal, name, QStringLiteral("could not be projected")});
             continue;
         }
-        OGREnvelope before;
-        r.geometry->getEnvelope(&before);
-        if (source || looksLikeDegrees(before))
-            r.geometry = cutAtAntimeridian(*r.geometry->toMultiPolygon());
-        OGREnvelope e;
-        r.geometry->getEnvelope(&e);
-        if (haveExtent)
-            extent.Merge(e);
-        else
-            extent = e;
-        haveExtent = true;
         read.push_back(std::move(r));
     }
-    if (read.empty()) {
-        *error = QStringLiteral("layer %1 of %2 has no polygons").arg(layerUsed, request.input);
-        return false;
+    if (read.empty() && leftOut.size() == size_t(featureCount)) {
+        bool anyPolygons = false;
+        for (const LeftOut& l : leftOut)
+            anyPolygons = anyPolygons || l.reason != QLatin1String("has no polygons");
+        if (!anyPolygons) {
+            *error = QStringLiteral("layer %1 of %2 has no polygons").arg(layerUsed, request.input);
+            return false;
+        }
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        if (i != nameIndex && featureCount > 1 && distinct[size_t(i)].size() == featureCount)
+            uniqueFields.emplace_back(fields[i], featureCount);
+    // a field no feature gives a value (a TopoJSON's id left out) is no column
+    for (size_t k = keptIndices.size(); k-- > 0;) {
+        if (!distinct[size_t(keptIndices[k])].isEmpty())
+            continue;
+        keptFields.removeAt(qsizetype(k));
+        keptNumeric.erase(keptNumeric.begin() + std::ptrdiff_t(k));
+        for (Read& r : read)
+            r.cells.erase(r.cells.begin() + std::ptrdiff_t(k));
     }
 
-    // Coordinates without a reference system that cannot be degrees are taken as projected.
-    const bool degrees = source || looksLikeDegrees(extent);
+    // How the coordinates are taken: as the layer's system says; without one, as degrees when
+    // they can be, else as plane coordinates.
+    OGREnvelope all;
+    bool haveAll = false;
+    for (const Read& r : read) {
+        OGREnvelope e;
+        r.geometry->getEnvelope(&e);
+        if (haveAll)
+            all.Merge(e);
+        else
+            all = e;
+        haveAll = true;
+    }
+    bool degrees = declared;
+    if (declared) {
+        // a region outside longitude and latitude bounds cannot be placed, and must not decide
+        // the projection either
+        std::vector<Read> valid;
+        for (Read& r : read) {
+            OGREnvelope e;
+            r.geometry->getEnvelope(&e);
+            if (looksLikeDegrees(e)) {
+                valid.push_back(std::move(r));
+                continue;
+            }
+            leftOut.push_back({r.number, r.name,
+                               QStringLiteral("has coordinates that are not longitude/latitude "
+                                              "(x %1, y %2), though the layer says they are")
+                                   .arg(span(e.MinX, e.MaxX), span(e.MinY, e.MaxY))});
+        }
+        read = std::move(valid);
+    } else if (haveAll && looksLikeDegrees(all)) {
+        degrees = true;
+        notes << QStringLiteral("the layer has no coordinate system; its coordinates lie within "
+                                "longitude and latitude bounds, so they are taken as "
+                                "longitude/latitude");
+    } else if (haveAll) {
+        notes << (request.flipY
+                      ? QStringLiteral("the layer has no coordinate system and its coordinates "
+                                       "are not longitude/latitude: they are taken as plane "
+                                       "coordinates, y downwards (--flip-y)")
+                      : QStringLiteral("the layer has no coordinate system and its coordinates "
+                                       "are not longitude/latitude: they are taken as plane "
+                                       "coordinates, y upwards; which way is up cannot be known, "
+                                       "so if the map comes out upside down, run again with "
+                                       "--flip-y"));
+    }
+    if (request.flipY && degrees)
+        notes << QStringLiteral("--flip-y is for plane coordinates; longitude/latitude keep north "
+                                "up");
+    if (degrees)
+        for (Read& r : read)
+            r.geometry = cutAtAntimeridian(*r.geometry->toMultiPolygon());
+
     Transform toPicture;
-    if (degrees || !request.projection.isEmpty()) {
-        projectionUsed = request.projection.isEmpty() ? projectionFor(extent) : request.projection;
+    if ((degrees || !request.projection.isEmpty()) && !read.empty()) {
+        projectionUsed = request.projection;
+        if (projectionUsed.isEmpty()) {
+            // Chosen from where the regions are: the bulk of them when a few small groups lie far
+            // away (a country's distant islands), across the antimeridian when that is narrower.
+            std::vector<RegionGroups::Part> parts;
+            std::vector<OGREnvelope> envelopes;
+            for (size_t i = 0; i < read.size(); ++i) {
+                for (const OGRPolygon* polygon : *read[i].geometry->toMultiPolygon()) {
+                    OGREnvelope e;
+                    polygon->getEnvelope(&e);
+                    const double latitude = (e.MinY + e.MaxY) / 2.0 * M_PI / 180.0;
+                    parts.push_back({QRectF(e.MinX, e.MinY, e.MaxX - e.MinX, e.MaxY - e.MinY),
+                                     int(i), polygon->get_Area() * std::cos(latitude)});
+                    envelopes.push_back(e);
+                }
+            }
+            const RegionGroups groups(parts, int(read.size()), QRectF(-180.0, -90.0, 360.0, 180.0),
+                                      2.0, true);
+            const bool bulkOnly = groups.groupArea.size() > 1 && groups.outlyingShare() <= 0.3;
+            std::vector<std::pair<double, double>> longitudes;
+            OGREnvelope extent;
+            bool first = true;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                if (bulkOnly && groups.groupOf[size_t(parts[k].region)] != groups.bulk)
+                    continue;
+                longitudes.emplace_back(envelopes[k].MinX, envelopes[k].MaxX);
+                if (first)
+                    extent = envelopes[k];
+                else
+                    extent.Merge(envelopes[k]);
+                first = false;
+            }
+            narrowestLongitudes(longitudes, &extent);
+            projectionUsed = projectionFor(extent);
+        }
         OGRSpatialReference target;
         target.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         if (target.SetFromUserInput(projectionUsed.toUtf8().constData()) != OGRERR_NONE) {
@@ -321,18 +508,17 @@ bool GdalLayer::read(const Request& request, QString* error,
         toPicture.reset(OGRCreateCoordinateTransformation(&geographic, &target));
         if (!toPicture) {
             *error =
-                QStringLiteral("cannot project to \"%1\": %2").arg(projectionUsed, lastGdalError());
+                QStringLiteral("cannot project to \"%1\": %2").arg(projectionUsed, messages.text());
             return false;
         }
     } else {
         projectionUsed = QStringLiteral("none (the coordinates are taken as they are)");
     }
 
+    const bool yDown = request.flipY && !toPicture;
     for (Read& r : read) {
         if (toPicture && r.geometry->transform(toPicture.get()) != OGRERR_NONE) {
-            note(QStringLiteral("region %1 \"%2\" could not be projected; left out")
-                     .arg(r.number)
-                     .arg(r.name));
+            leftOut.push_back({r.number, r.name, QStringLiteral("could not be projected")});
             continue;
         }
         RegionShape shape;
@@ -340,7 +526,7 @@ bool GdalLayer::read(const Request& request, QString* error,
         for (const OGRPolygon* polygon : *r.geometry->toMultiPolygon()) {
             std::vector<QPolygonF> rings;
             for (const OGRLinearRing* ring : *polygon) {
-                QPolygonF points = ringPoints(ring);
+                QPolygonF points = ringPoints(ring, yDown);
                 if (points.size() >= 3)
                     rings.push_back(std::move(points));
                 else if (rings.empty())
@@ -350,18 +536,15 @@ bool GdalLayer::read(const Request& request, QString* error,
                 shape.polygons.push_back(std::move(rings));
         }
         if (shape.polygons.empty()) {
-            note(QStringLiteral("region %1 \"%2\" has no outline after projecting; left out")
-                     .arg(r.number)
-                     .arg(r.name));
+            leftOut.push_back(
+                {r.number, r.name, QStringLiteral("has no outline after projecting")});
             continue;
         }
         features.push_back(std::move(shape));
-        shortCodes.push_back(r.shortCode);
-        values.push_back(std::move(r.values));
+        labels.push_back(r.label);
+        cells.push_back(std::move(r.cells));
     }
-    if (features.empty()) {
-        *error = QStringLiteral("layer %1 of %2 has no polygons").arg(layerUsed, request.input);
-        return false;
-    }
+    std::sort(leftOut.begin(), leftOut.end(),
+              [](const LeftOut& a, const LeftOut& b) { return a.number < b.number; });
     return true;
 }

@@ -1,5 +1,6 @@
 #include "MapSetLayout.h"
 
+#include "MapSetFit.h"
 #include "PoleOfInaccessibility.h"
 
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -19,14 +19,6 @@ QPainterPath outlinePath(const RegionShape& shape, const QTransform& fit)
         for (const QPolygonF& ring : polygon)
             path.addPolygon(fit.map(ring));
     return path;
-}
-
-double ringArea(const QPolygonF& ring)
-{
-    double twice = 0.0;
-    for (int i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
-        twice += ring[j].x() * ring[i].y() - ring[i].x() * ring[j].y();
-    return std::abs(twice) / 2.0;
 }
 
 // The visual centre of the region's largest polygon (the mainland, not an island), in picture
@@ -69,13 +61,26 @@ std::vector<QColor> calmPalette(int count)
     return palette;
 }
 
-// A rough perceptual distance ("redmean" weighted RGB).
-double colourDistance(const QColor& a, const QColor& b)
+struct Rgb
 {
-    const double r = (a.red() + b.red()) / 2.0;
-    const double dr = a.red() - b.red();
-    const double dg = a.green() - b.green();
-    const double db = a.blue() - b.blue();
+    int red;
+    int green;
+    int blue;
+};
+
+Rgb rgbOf(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return {rgb.red(), rgb.green(), rgb.blue()};
+}
+
+// A rough perceptual distance ("redmean" weighted RGB).
+double colourDistance(const Rgb& a, const Rgb& b)
+{
+    const double r = (a.red + b.red) / 2.0;
+    const double dr = a.red - b.red;
+    const double dg = a.green - b.green;
+    const double db = a.blue - b.blue;
     return std::sqrt((2.0 + r / 256.0) * dr * dr + 4.0 * dg * dg +
                      (2.0 + (255.0 - r) / 256.0) * db * db);
 }
@@ -97,22 +102,18 @@ bool MapSetLayout::build(const std::vector<RegionShape>& shapes, QString* error)
         *error = QStringLiteral("the picture is too small");
         return false;
     }
-    // A layer of one thin line still gets a finite scale from its longer side.
-    const double sx = bounds.width() > 0.0 ? (width - 2.0 * margin) / bounds.width() : INFINITY;
-    const double sy = bounds.height() > 0.0 ? (height - 2.0 * margin) / bounds.height() : INFINITY;
-    const double scale = std::min(sx, sy);
-    QTransform fit;
-    fit.translate(width / 2.0, height / 2.0);
-    fit.scale(scale, scale);
-    fit.translate(-bounds.center().x(), -bounds.center().y());
+    const MapSetFit fit(shapes, bounds, width, height, margin, allowInsets);
+    insets = fit.insets;
+    insetFrames = fit.insetFrames;
 
     regions.clear();
-    for (const RegionShape& shape : shapes)
-        regions.push_back({shape.name, outlinePath(shape, fit), {}, {}, 0.0, {}, false});
+    for (size_t i = 0; i < shapes.size(); ++i)
+        regions.push_back(
+            {shapes[i].name, outlinePath(shapes[i], fit.transforms[i]), {}, {}, 0.0, {}, false});
     rasteriseOwners();
-    giveTinyRegionsAPixel(shapes, fit);
+    giveTinyRegionsAPixel(shapes, fit.transforms);
     for (size_t i = 0; i < regions.size(); ++i)
-        if (!placeAnchor(regions[i], int(i), shapes, fit, error))
+        if (!placeAnchor(regions[i], int(i), shapes, fit.transforms[i], error))
             return false;
     assignColours();
     return true;
@@ -156,42 +157,94 @@ void MapSetLayout::updateBoxes()
 
 // A region too small to cover a pixel centre (an island at this scale) takes the pixel at
 // its visual centre, or the nearest one that is sea or belongs to a region with pixels to spare,
-// so that every region can be shown and picked and no pixel has two owners.
+// so that every region can be shown and picked and no pixel has two owners. Nearest is by rings
+// of growing radius, and within the ring the first pixel row by row, left to right. Each row keeps
+// skip lists to the next pixel not known to be taken, left and right, so the search costs a few
+// steps per row whatever the crowd: a pixel once taken (by a tiny region, or as the last pixel of
+// its region) is never free again, so skips are only ever added.
 void MapSetLayout::giveTinyRegionsAPixel(const std::vector<RegionShape>& shapes,
-                                         const QTransform& fit)
+                                         const std::vector<QTransform>& fits)
 {
     std::vector<long long> counts(regions.size(), 0);
     for (const uint32_t owner : owners)
         if (owner > 0)
             ++counts[owner - 1];
+    if (std::find(counts.begin(), counts.end(), 0) == counts.end())
+        return;
+
+    const size_t stride = size_t(width) + 1;
+    std::vector<int> right(stride * size_t(height)); // next candidate at or right of x; width: none
+    std::vector<int> left(stride * size_t(height)); // at x + 1: next candidate at or left of x, + 1
+    for (size_t y = 0; y < size_t(height); ++y) {
+        for (size_t x = 0; x < stride; ++x) {
+            right[y * stride + x] = int(x);
+            left[y * stride + x] = int(x);
+        }
+    }
+    const auto isFree = [&](int x, int y) {
+        const int owner = ownerAt(x, y);
+        return owner < 0 || counts[size_t(owner)] > 1;
+    };
+    const auto find = [](int* links, int x) {
+        while (links[x] != x) {
+            links[x] = links[links[x]];
+            x = links[x];
+        }
+        return x;
+    };
+    // the nearest free pixel of row y at or right of x (width for none), at or left of x (-1)
+    const auto freeRight = [&](int y, int x) {
+        int* links = &right[size_t(y) * stride];
+        for (x = find(links, x); x < width && !isFree(x, y); x = find(links, x))
+            links[x] = x + 1;
+        return x;
+    };
+    const auto freeLeft = [&](int y, int x) {
+        int* links = &left[size_t(y) * stride];
+        for (int k = find(links, x + 1); k > 0; k = find(links, k)) {
+            if (isFree(k - 1, y))
+                return k - 1;
+            links[k] = k - 1;
+        }
+        return -1;
+    };
+
     bool changed = false;
     for (size_t i = 0; i < regions.size(); ++i) {
         if (counts[i] > 0)
             continue;
-        QPointF centre = visualCentre(shapes[i], fit);
+        QPointF centre = visualCentre(shapes[i], fits[i]);
         if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
             centre = QPointF(width / 2.0, height / 2.0);
-        const int cx = std::clamp(int(std::floor(centre.x())), 0, width - 1);
-        const int cy = std::clamp(int(std::floor(centre.y())), 0, height - 1);
+        // clamped while a double: a centre far outside the picture fits no int
+        const int cx = int(std::clamp(std::floor(centre.x()), 0.0, width - 1.0));
+        const int cy = int(std::clamp(std::floor(centre.y()), 0.0, height - 1.0));
         const int reach = std::max(width, height);
-        bool placed = false;
-        for (int r = 0; r < reach && !placed; ++r) {
-            for (int y = cy - r; y <= cy + r && !placed; ++y) {
-                for (int x = cx - r; x <= cx + r && !placed; ++x) {
-                    if (std::max(std::abs(x - cx), std::abs(y - cy)) != r)
-                        continue; // only the ring at distance r
-                    if (x < 0 || y < 0 || x >= width || y >= height)
-                        continue;
-                    const int owner = ownerAt(x, y);
-                    if (owner >= 0 && counts[size_t(owner)] <= 1)
-                        continue;
-                    if (owner >= 0)
-                        --counts[size_t(owner)];
-                    setOwner(x, y, int(i));
-                    counts[i] = 1;
-                    placed = true;
-                }
+        // the radius of the nearest free pixel: rows outwards until no nearer one can be found
+        int radius = reach;
+        for (int d = 0; d < reach && d < radius; ++d) {
+            for (int side = 0; side < (d == 0 ? 1 : 2); ++side) {
+                const int y = side == 0 ? cy - d : cy + d;
+                if (y < 0 || y >= height)
+                    continue;
+                const int r = freeRight(y, cx);
+                const int l = freeLeft(y, cx);
+                const int dx = std::min(r < width ? r - cx : reach, l >= 0 ? cx - l : reach);
+                radius = std::min(radius, std::max(d, dx));
             }
+        }
+        bool placed = false;
+        for (int y = cy - radius; radius < reach && y <= cy + radius && !placed; ++y) {
+            if (y < 0 || y >= height)
+                continue;
+            const int x = freeRight(y, std::max(cx - radius, 0));
+            if (x > std::min(cx + radius, width - 1))
+                continue;
+            if (const int owner = ownerAt(x, y); owner >= 0)
+                --counts[size_t(owner)];
+            setOwner(x, y, int(i));
+            counts[i] = 1;
+            placed = true;
         }
         regions[i].tiny = placed;
         changed = changed || placed;
@@ -216,6 +269,8 @@ bool MapSetLayout::placeAnchor(Region& region, int index, const std::vector<Regi
 
     const auto own = [&](int x, int y) { return ownerAt(x, y) == index; };
     double bestScore = INFINITY;
+    pole =
+        QPointF(std::clamp(pole.x(), -8.0, width + 8.0), std::clamp(pole.y(), -8.0, height + 8.0));
     const int cx = int(std::lround(pole.x()));
     const int cy = int(std::lround(pole.y()));
     for (int y = cy - 6; y <= cy + 6; ++y) {
@@ -252,11 +307,15 @@ bool MapSetLayout::placeAnchor(Region& region, int index, const std::vector<Regi
 }
 
 // Every region gets its own colour; each in turn, the most crowded first, takes the free
-// palette colour that stands farthest from the colours of its neighbours already painted.
+// palette colour that stands farthest from the colours of its neighbours already painted. The
+// choice is among the first free colours in palette order, which the golden angle spreads round
+// the hue circle: all of them for a map of a few hundred regions, a bounded number beyond, so
+// colouring stays linear in the regions.
 void MapSetLayout::assignColours()
 {
     const size_t count = regions.size();
-    std::vector<std::set<size_t>> neighbours(count);
+    // neighbour pairs, both ways, sorted: each region's neighbours are one run
+    std::vector<uint64_t> pairs;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int a = ownerAt(x, y);
@@ -264,39 +323,67 @@ void MapSetLayout::assignColours()
                 continue;
             for (const int b : {ownerAt(x + 1, y), ownerAt(x, y + 1), ownerAt(x + 1, y + 1)}) {
                 if (b >= 0 && b != a) {
-                    neighbours[size_t(a)].insert(size_t(b));
-                    neighbours[size_t(b)].insert(size_t(a));
+                    pairs.push_back(uint64_t(a) << 32 | uint64_t(b));
+                    pairs.push_back(uint64_t(b) << 32 | uint64_t(a));
                 }
             }
         }
     }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::vector<size_t> first(count + 1, 0);
+    for (const uint64_t pair : pairs)
+        ++first[size_t(pair >> 32) + 1];
+    for (size_t i = 0; i < count; ++i)
+        first[i + 1] += first[i];
+
     std::vector<size_t> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return neighbours[a].size() > neighbours[b].size();
+        return first[a + 1] - first[a] > first[b + 1] - first[b];
     });
 
+    constexpr size_t candidates = 256;
     const std::vector<QColor> palette = calmPalette(int(count));
-    std::vector<bool> taken(count, false);
+    std::vector<Rgb> paletteRgb;
+    paletteRgb.reserve(count);
+    for (const QColor& colour : palette)
+        paletteRgb.push_back(rgbOf(colour));
+    std::vector<Rgb> fills(count);
+    // the next free palette colour at or after c (count for none)
+    std::vector<size_t> nextFree(count + 1);
+    for (size_t c = 0; c <= count; ++c)
+        nextFree[c] = c;
+    const auto freeFrom = [&](size_t c) {
+        while (nextFree[c] != c) {
+            nextFree[c] = nextFree[nextFree[c]];
+            c = nextFree[c];
+        }
+        return c;
+    };
     std::vector<bool> painted(count, false);
     for (const size_t region : order) {
-        size_t choice = 0;
+        size_t choice = freeFrom(0);
         double choiceDistance = -1.0;
-        for (size_t c = 0; c < palette.size(); ++c) {
-            if (taken[c])
-                continue;
+        size_t looked = 0;
+        for (size_t c = choice; c < count && looked < candidates; c = freeFrom(c + 1), ++looked) {
             double nearest = INFINITY;
-            for (const size_t n : neighbours[region])
+            for (size_t k = first[region]; k < first[region + 1]; ++k) {
+                const auto n = size_t(pairs[k] & 0xffffffffu);
                 if (painted[n])
-                    nearest = std::min(nearest, colourDistance(palette[c], regions[n].fill));
+                    nearest = std::min(nearest, colourDistance(paletteRgb[c], fills[n]));
+            }
             if (nearest > choiceDistance) {
                 choiceDistance = nearest;
                 choice = c;
             }
+            if (nearest == INFINITY)
+                break; // no painted neighbour: every colour is as good as the first
         }
-        taken[choice] = true;
+        nextFree[choice] = choice + 1;
         painted[region] = true;
         regions[region].fill = palette[choice];
+        fills[region] = paletteRgb[choice];
     }
 }

@@ -6,8 +6,10 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <cstdint>
 #include <vector>
 
@@ -58,12 +60,18 @@ public:
 
     int width;
     int height;
+    // Whether a few small groups of regions far from the bulk may be drawn as insets so that the
+    // bulk fills the picture (see MapSetFit); off, one fit for all.
+    bool allowInsets = false;
     std::vector<Region> regions;
+    std::vector<std::vector<int>> insets; // per inset, its regions
+    std::vector<QRectF> insetFrames;      // per inset, its frame
 
 private:
     void rasteriseOwners();
     void updateBoxes();
-    void giveTinyRegionsAPixel(const std::vector<RegionShape>& shapes, const QTransform& fit);
+    void giveTinyRegionsAPixel(const std::vector<RegionShape>& shapes,
+                               const std::vector<QTransform>& fits);
     bool placeAnchor(Region& region, int index, const std::vector<RegionShape>& shapes,
                      const QTransform& fit, QString* error);
     void assignColours();

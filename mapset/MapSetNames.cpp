@@ -36,33 +36,108 @@ QString MapSetNames::safeName(const QString& name, int ordinal)
     return safe;
 }
 
+namespace {
+
+// Features of one name whose outlines share a corner, joined: the index of each feature's first
+// touching feature of that name.
+std::vector<size_t> touchingGroups(const std::vector<RegionShape>& features,
+                                   const std::vector<size_t>& members)
+{
+    std::vector<size_t> parent(members.size());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    const auto find = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    QHash<QPair<double, double>, size_t> corners;
+    for (size_t m = 0; m < members.size(); ++m) {
+        for (const auto& polygon : features[members[m]].polygons) {
+            for (const QPolygonF& ring : polygon) {
+                for (const QPointF& p : ring) {
+                    const auto it = corners.constFind({p.x(), p.y()});
+                    if (it == corners.constEnd()) {
+                        corners.insert({p.x(), p.y()}, m);
+                    } else {
+                        const size_t a = find(*it);
+                        const size_t b = find(m);
+                        parent[std::max(a, b)] = std::min(a, b);
+                    }
+                }
+            }
+        }
+    }
+    std::vector<size_t> groups(members.size());
+    for (size_t m = 0; m < members.size(); ++m)
+        groups[m] = find(m);
+    return groups;
+}
+
+} // namespace
+
 MapSetNames::Result MapSetNames::prepare(const std::vector<RegionShape>& features)
 {
     Result result;
-    QHash<QString, size_t> byName;
+    // the features of each name, then which of them touch
+    QHash<QString, std::vector<size_t>> byName;
+    for (size_t i = 0; i < features.size(); ++i)
+        byName[features[i].name].push_back(i);
+    std::vector<size_t> groupLead(features.size()); // the first feature of its touching group
+    QSet<QString> names;
+    for (const RegionShape& feature : features)
+        names.insert(feature.name);
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const std::vector<size_t>& members = it.value();
+        if (members.size() == 1) {
+            groupLead[members.front()] = members.front();
+            continue;
+        }
+        const std::vector<size_t> groups = touchingGroups(features, members);
+        for (size_t m = 0; m < members.size(); ++m)
+            groupLead[members[m]] = members[groups[m]];
+    }
+
+    QHash<size_t, size_t> regionOfLead;
+    QHash<QString, int> groupsOfName;
     std::vector<int> counts;
     for (size_t i = 0; i < features.size(); ++i) {
         const RegionShape& feature = features[i];
-        const auto found = byName.constFind(feature.name);
-        if (found != byName.constEnd()) {
+        const auto found = regionOfLead.constFind(groupLead[i]);
+        if (found != regionOfLead.constEnd()) {
             RegionShape& region = result.regions[*found];
             region.polygons.insert(region.polygons.end(), feature.polygons.begin(),
                                    feature.polygons.end());
             ++counts[*found];
             continue;
         }
-        byName.insert(feature.name, result.regions.size());
+        regionOfLead.insert(groupLead[i], result.regions.size());
         result.regions.push_back(feature);
         result.firstFeature.push_back(int(i));
         counts.push_back(1);
+        const int nth = ++groupsOfName[feature.name];
+        if (nth > 1) {
+            // a place of the same name elsewhere: a region of its own, numbered
+            QString numbered;
+            for (int n = nth; numbered.isEmpty() || names.contains(numbered); ++n)
+                numbered = QStringLiteral("%1 (%2)").arg(feature.name).arg(n);
+            names.insert(numbered);
+            result.regions.back().name = numbered;
+        }
     }
     for (size_t i = 0; i < result.regions.size(); ++i) {
         if (counts[i] > 1) {
             result.messages << QStringLiteral("merged %1 regions named \"%2\" into one")
                                    .arg(counts[i])
-                                   .arg(result.regions[i].name);
+                                   .arg(features[size_t(result.firstFeature[i])].name);
             ++result.merged;
         }
+    }
+    for (size_t i = 0; i < features.size(); ++i) {
+        const QString& name = features[i].name;
+        const int n = groupsOfName.value(name);
+        if (n > 1 && byName[name].front() == i)
+            result.apart.push_back({name, n});
     }
 
     // Safe names must not meet another region's name, original or made safe.
@@ -95,7 +170,7 @@ MapSetNames::Result MapSetNames::prepare(const std::vector<RegionShape>& feature
         return QString::fromLatin1(name.toLatin1());
     };
     QSet<QString> pictures;
-    QSet<QString> names;
+    names.clear();
     for (const RegionShape& region : result.regions)
         names.insert(region.name);
     for (size_t i = 0; i < result.regions.size(); ++i) {

@@ -37,6 +37,8 @@ QImage MapSetPainter::paintMap(const MapSetLayout& layout)
         painter.setPen(border);
         for (const MapSetLayout::Region& region : layout.regions)
             painter.drawPath(region.path);
+        for (const QRectF& frame : layout.insetFrames)
+            painter.drawRect(frame);
     }
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

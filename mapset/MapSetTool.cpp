@@ -1,6 +1,7 @@
 #include "MapSetTool.h"
 
 #include "GdalLayer.h"
+#include "MapSetFolder.h"
 #include "MapSetLayout.h"
 #include "MapSetNames.h"
 #include "MapSetWriter.h"
@@ -10,15 +11,45 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
+#include <new>
+#include <system_error>
 
 namespace {
 
-const char usage[] = "usage: plexima-mapset INPUT --name-field FIELD --out DIR [--layer NAME] "
-                     "[--projection PROJ] [--size 1024x768]";
+const char usage[] =
+    "usage: plexima-mapset INPUT --name-field FIELD --out DIR [--label-field FIELD] "
+    "[--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] [--force]";
+
+const char help[] =
+    R"(Makes a map set for Plexima from a polygon layer: DIR/map/ with the map and one
+cut-out per region, DIR/INPUT-NAME.txt with one row per region, and DIR/report.txt.
+
+  INPUT                 a polygon layer GDAL reads: GeoJSON, TopoJSON, Shapefile, GeoPackage, ...
+  --name-field FIELD    the attribute that names each region (the data file's first column);
+                        its values should differ from region to region
+  --out DIR             the map set's folder; made if missing. A folder that holds files other
+                        than an earlier map set's is refused unless --force is given
+  --label-field FIELD   the attribute shown as each region's label (the data file's short column);
+                        by default a field such as short, code, iso_a2 or postal, else the name's
+                        first letters
+  --layer NAME          which layer of a file that has several
+  --projection PROJ     any projection PROJ reads (+proj=... or EPSG:n); by default an equal-area
+                        projection fitted to where the regions are
+  --flip-y              plane coordinates without a coordinate system run y downwards
+  --size WxH            the map picture's size (default 1024x768, what the map plane shows)
+  --force               write the map set beside files that are not a map set's (they are kept)
+  --help                this text
+
+Example:
+  plexima-mapset counties.json --name-field id --label-field name --out counties
+  plexima counties/counties.txt
+)";
 
 // A field of the data file: no separator, no line break.
 QString field(QString text)
@@ -39,12 +70,27 @@ QString shortFromName(const QString& name)
     return letters;
 }
 
-// Numbers with a point and enough digits to give a float back exactly, whatever the locale.
-QString number(double value)
+QString count(long long n)
 {
-    if (!std::isfinite(value))
-        return {};
-    return QString::number(value, 'g', 9);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') +
+           QString(name)
+               .replace(QChar(0), QLatin1Char('?'))
+               .replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+           QLatin1Char('"');
+}
+
+// The first few of a list, "and N more" after them.
+QString firstFew(const QStringList& items, int few = 10)
+{
+    QStringList shown = items.mid(0, few);
+    if (items.size() > few)
+        shown << QStringLiteral("and %1 more").arg(count(items.size() - few));
+    return shown.join(QStringLiteral(", "));
 }
 
 QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& names,
@@ -54,66 +100,42 @@ QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& name
                        QStringLiteral("y")};
     QStringList types{QStringLiteral("string"), QStringLiteral("string"), QStringLiteral("float"),
                       QStringLiteral("float")};
-    for (const QString& numeric : layer.numericFields) {
-        header << field(numeric);
-        types << QStringLiteral("float");
+    for (int k = 0; k < layer.keptFields.size(); ++k) {
+        QString name = field(layer.keptFields[k]);
+        while (header.contains(name, Qt::CaseInsensitive))
+            name = QStringLiteral("layer ") + name; // one column per name
+        header << name;
+        types << (layer.keptNumeric[size_t(k)] ? QStringLiteral("float")
+                                               : QStringLiteral("string"));
     }
     QStringList lines{header.join(QLatin1Char(';')), types.join(QLatin1Char(';'))};
     for (size_t i = 0; i < layout.regions.size(); ++i) {
         const auto feature = size_t(names.firstFeature[i]);
-        const QString code = layer.shortCodes[feature].isEmpty()
-                                 ? shortFromName(layout.regions[i].name)
-                                 : layer.shortCodes[feature];
+        const QString code = layer.labels[feature].isEmpty() ? shortFromName(layout.regions[i].name)
+                                                             : layer.labels[feature];
         QStringList row{
             layout.regions[i].name, field(code),
             MapSetWriter::planeUnits(layout.regions[i].corner.x(), layout.width),
             MapSetWriter::planeUnits(layout.height - layout.regions[i].corner.y(), layout.height)};
-        for (const std::optional<double>& value : layer.values[feature])
-            row << (value ? number(*value) : QString());
+        for (const QString& cell : layer.cells[feature])
+            row << field(cell);
         lines << row.join(QLatin1Char(';'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// Moves the finished map folder and data file from `staging` into `dir`; an existing map folder
-// is replaced whole, anything else in `dir` is kept.
-bool moveIntoPlace(const QString& staging, const QString& dir, const QString& dataName,
-                   QString* error)
+// Whether `path` is `dir` or lies inside it, both as the file system resolves them.
+bool inside(const QString& path, const QString& dir)
 {
-    const QDir target(dir);
-    if (!target.exists() && !QDir().rename(staging, dir)) {
-        *error = QStringLiteral("cannot write %1").arg(dir);
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(dir).canonicalFilePath();
+    if (file.isEmpty() || folder.isEmpty())
         return false;
-    }
-    if (target.exists() && QFileInfo(staging).exists()) {
-        const QString oldMap = target.filePath(QStringLiteral("map"));
-        const QString aside = staging + QStringLiteral("/old-map");
-        const bool hadMap = QFileInfo::exists(oldMap);
-        if (hadMap && !QDir().rename(oldMap, aside)) {
-            *error = QStringLiteral("cannot replace %1").arg(oldMap);
-            return false;
-        }
-        if (!QDir().rename(staging + QStringLiteral("/map"), oldMap)) {
-            if (hadMap)
-                QDir().rename(aside, oldMap);
-            *error = QStringLiteral("cannot write %1").arg(oldMap);
-            return false;
-        }
-        const QString dataPath = target.filePath(dataName);
-        // rename() over an existing file is atomic on POSIX; QFile::rename refuses to replace
-        if (std::rename(QFile::encodeName(staging + QLatin1Char('/') + dataName).constData(),
-                        QFile::encodeName(dataPath).constData()) != 0) {
-            *error = QStringLiteral("cannot write %1").arg(dataPath);
-            return false;
-        }
-        QDir(aside).removeRecursively();
-    }
-    return true;
+    return file == folder ||
+           file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-} // namespace
-
-int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QElapsedTimer clock;
     clock.start();
@@ -121,6 +143,9 @@ int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption nameOption(QStringLiteral("name-field"),
                                         QStringLiteral("the attribute naming each region"),
                                         QStringLiteral("FIELD"));
+    const QCommandLineOption labelOption(QStringLiteral("label-field"),
+                                         QStringLiteral("the attribute labelling each region"),
+                                         QStringLiteral("FIELD"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("the map set folder"),
                                        QStringLiteral("DIR"));
     const QCommandLineOption layerOption(QStringLiteral("layer"), QStringLiteral("the layer"),
@@ -131,15 +156,29 @@ int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream&
     const QCommandLineOption sizeOption(QStringLiteral("size"),
                                         QStringLiteral("the map picture's size"),
                                         QStringLiteral("WxH"), QStringLiteral("1024x768"));
-    parser.addOptions({nameOption, outOption, layerOption, projectionOption, sizeOption});
+    const QCommandLineOption flipOption(QStringLiteral("flip-y"),
+                                        QStringLiteral("plane coordinates run y downwards"));
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("write beside files of one's own"));
+    const QCommandLineOption helpOption(QStringLiteral("help"), QStringLiteral("this text"));
+    parser.addOptions({nameOption, labelOption, outOption, layerOption, projectionOption,
+                       sizeOption, flipOption, forceOption, helpOption});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("a polygon layer"));
     if (!parser.parse(QStringList{QStringLiteral("plexima-mapset")} + arguments)) {
         err << "plexima-mapset: " << parser.errorText() << '\n' << usage << '\n';
         return 2;
     }
+    if (parser.isSet(helpOption)) {
+        out << usage << "\n\n" << help;
+        return 0;
+    }
     if (parser.positionalArguments().size() != 1 || !parser.isSet(nameOption) ||
         !parser.isSet(outOption)) {
         err << usage << '\n';
+        return 2;
+    }
+    if (parser.value(outOption).trimmed().isEmpty()) {
+        err << "plexima-mapset: --out is empty; name the map set's folder\n";
         return 2;
     }
     const QRegularExpressionMatch size =
@@ -159,36 +198,124 @@ int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream&
     const QString input = parser.positionalArguments().constFirst();
     const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(parser.value(outOption)));
     const QFileInfo dirInfo(dir);
-    if (dirInfo.exists() && (!dirInfo.isDir() || !dirInfo.isWritable()))
-        return fail(QStringLiteral("cannot write %1").arg(dir));
-    if (!QDir().mkpath(dirInfo.absolutePath()))
-        return fail(QStringLiteral("cannot write %1").arg(dir));
+    if (dirInfo.exists() && !dirInfo.isDir())
+        return fail(QStringLiteral("cannot write %1: it is a file, not a folder").arg(dir));
+    if (dirInfo.exists() && !dirInfo.isWritable())
+        return fail(QStringLiteral("cannot write %1: the folder is not writable").arg(dir));
+    if (inside(input, dir))
+        return fail(QStringLiteral("the output folder %1 holds the input %2; choose a folder "
+                                   "outside it")
+                        .arg(dir, input));
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(dirInfo.absolutePath()).toStdString(),
+                                        made);
+    if (made)
+        return fail(QStringLiteral("cannot write %1: %2")
+                        .arg(dir, QString::fromLocal8Bit(made.message().c_str())));
     // Everything is made beside DIR and moved in at the end: a failure leaves DIR as it was.
     QTemporaryDir staging(dirInfo.absolutePath() + QStringLiteral("/.plexima-mapset-XXXXXX"));
     if (!staging.isValid())
-        return fail(QStringLiteral("cannot write %1").arg(dir));
+        return fail(QStringLiteral("cannot write %1: %2").arg(dir, staging.errorString()));
 
-    const auto progress = [&](const QString& line) { out << line << '\n' << Qt::flush; };
+    QStringList report;
+    const auto progress = [&](const QString& line) {
+        out << line << '\n' << Qt::flush;
+        report << line;
+    };
+    // one line for a list, the whole of it in the report
+    const auto summary = [&](const QString& line, const QString& heading, const QStringList& all) {
+        progress(line);
+        report << QString() << heading;
+        for (const QString& item : all)
+            report << QStringLiteral("  ") + item;
+        report << QString();
+    };
+    const QString reportName = QStringLiteral("report.txt");
+    const QString reportPath = QDir(dir).filePath(reportName);
 
     GdalLayer layer;
     QString error;
     progress(QStringLiteral("reading %1").arg(input));
     if (!layer.read({input, parser.value(layerOption), parser.value(nameOption),
-                     parser.value(projectionOption)},
-                    &error, progress))
+                     parser.value(labelOption), parser.value(projectionOption),
+                     parser.isSet(flipOption)},
+                    &error))
         return fail(error);
-    progress(
-        QStringLiteral("read layer %1: %2 features with polygons%3")
-            .arg(layer.layerUsed)
-            .arg(layer.features.size())
-            .arg(layer.skipped ? QStringLiteral(", %1 without").arg(layer.skipped) : QString()));
+    progress(QStringLiteral("read layer %1: %2 features, %3 with polygons")
+                 .arg(layer.layerUsed)
+                 .arg(layer.featureCount)
+                 .arg(layer.features.size() + layer.leftOut.size() -
+                      size_t(std::count_if(layer.leftOut.begin(), layer.leftOut.end(),
+                                           [](const GdalLayer::LeftOut& l) {
+                                               return l.reason == QLatin1String("has no polygons");
+                                           }))));
+    for (const QString& note : layer.notes)
+        progress(note);
     progress(QStringLiteral("projected with %1").arg(layer.projectionUsed));
+
+    // Regions that cannot be placed: a few are left out, each named; more than one in twenty
+    // means the layer was not read as meant, and nothing is written.
+    QStringList leftOut;
+    for (const GdalLayer::LeftOut& l : layer.leftOut)
+        leftOut << QStringLiteral("region %1 %2 %3").arg(l.number).arg(quoted(l.name), l.reason);
+    if (!layer.leftOut.empty() &&
+        (layer.features.empty() || layer.leftOut.size() * 20 > size_t(layer.featureCount)))
+        return fail(QStringLiteral("%1 of %2 regions cannot be placed; nothing was written: %3")
+                        .arg(count(qsizetype(layer.leftOut.size())))
+                        .arg(count(layer.featureCount))
+                        .arg(firstFew(leftOut, 3)));
+    if (!layer.leftOut.empty())
+        summary(QStringLiteral("left out %1 %2: %3")
+                    .arg(count(qsizetype(layer.leftOut.size())))
+                    .arg(layer.leftOut.size() == 1 ? QStringLiteral("region")
+                                                   : QStringLiteral("regions"))
+                    .arg(firstFew(leftOut)),
+                QStringLiteral("Regions left out:"), leftOut);
+
+    // An earlier map set in DIR is replaced; anything else there is the user's.
+    const MapSetFolder folder(dir);
+    const QStringList foreign = folder.foreignFiles();
+    if (!foreign.isEmpty() && !parser.isSet(forceOption))
+        return fail(QStringLiteral("%1 holds files that are not a map set's: %2; move them "
+                                   "away, or give --force to write the map set beside them")
+                        .arg(dir, firstFew(foreign, 5)));
 
     const MapSetNames::Result names = MapSetNames::prepare(layer.features);
     for (const QString& message : names.messages)
         progress(message);
+    if (!names.apart.empty()) {
+        QStringList shared;
+        int regions = 0;
+        for (const MapSetNames::Apart& apart : names.apart) {
+            shared << QStringLiteral("%1 (%2 regions)").arg(quoted(apart.name)).arg(apart.regions);
+            regions += apart.regions;
+        }
+        QString advice = QStringLiteral("no other field differs for every region");
+        if (!layer.uniqueFields.empty()) {
+            QStringList unique;
+            for (const auto& [fieldName, values] : layer.uniqueFields)
+                unique
+                    << QStringLiteral("`%1` has %2 distinct values").arg(fieldName, count(values));
+            advice = QStringLiteral("%1: --name-field %2 names every region apart")
+                         .arg(unique.join(QStringLiteral(", ")), layer.uniqueFields.front().first);
+            if (!parser.isSet(labelOption))
+                advice += QStringLiteral(", and --label-field %1 keeps these names as labels")
+                              .arg(parser.value(nameOption));
+        }
+        summary(
+            QStringLiteral("%1 shared by %2 regions apart from each other (%3); each is a "
+                           "region of its own, numbered as \"%4 (2)\". %5")
+                .arg(names.apart.size() == 1
+                         ? QStringLiteral("1 name is")
+                         : QStringLiteral("%1 names are").arg(count(qsizetype(names.apart.size()))))
+                .arg(count(regions))
+                .arg(firstFew(shared, 3))
+                .arg(names.apart.front().name, advice),
+            QStringLiteral("Names shared by regions apart from each other:"), shared);
+    }
 
     MapSetLayout layout(width, height);
+    layout.allowInsets = true;
     progress(QStringLiteral("laying out %1 regions on %2x%3 pixels")
                  .arg(names.regions.size())
                  .arg(width)
@@ -198,40 +325,101 @@ int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream&
                                 "cut-outs do not line up with the map"));
     if (!layout.build(names.regions, &error))
         return fail(error);
-    int tiny = 0;
-    for (const MapSetLayout::Region& region : layout.regions) {
-        if (region.tiny) {
-            progress(QStringLiteral("region \"%1\" is too small for a pixel; its cut-out is the "
-                                    "pixel at its anchor")
-                         .arg(region.name));
-            ++tiny;
-        }
+    for (const std::vector<int>& inset : layout.insets) {
+        QStringList members;
+        for (const int r : inset)
+            members << quoted(layout.regions[size_t(r)].name);
+        summary(QStringLiteral("%1 far from the rest %2 drawn in an inset: %3")
+                    .arg(inset.size() == 1 ? QStringLiteral("1 region")
+                                           : QStringLiteral("%1 regions").arg(inset.size()))
+                    .arg(inset.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                    .arg(firstFew(members, 5)),
+                QStringLiteral("Regions in an inset:"), members);
     }
+    QStringList tiny;
+    for (const MapSetLayout::Region& region : layout.regions)
+        if (region.tiny)
+            tiny << quoted(region.name);
+    if (!tiny.isEmpty())
+        summary(
+            QStringLiteral("%1 %2 too small to own a pixel; %3 the pixel at %4 centre: %5, "
+                           "all in %6")
+                .arg(count(tiny.size()))
+                .arg(tiny.size() == 1 ? QStringLiteral("region is") : QStringLiteral("regions are"))
+                .arg(tiny.size() == 1 ? QStringLiteral("it keeps") : QStringLiteral("they keep"))
+                .arg(tiny.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"))
+                .arg(firstFew(tiny), reportPath),
+            QStringLiteral("Regions too small to own a pixel:"), tiny);
 
     progress(QStringLiteral("writing %1 pictures").arg(layout.regions.size() + 1));
     const QString mapFolder = staging.filePath(QStringLiteral("map"));
     if (!QDir().mkpath(mapFolder) || !MapSetWriter::writePictures(layout, mapFolder, &error))
         return fail(error);
+    QStringList files;
+    for (const MapSetLayout::Region& region : layout.regions)
+        files << QStringLiteral("map/") + MapSetWriter::pictureFileName(region.name);
+    files << QStringLiteral("map/") + MapSetWriter::mapFileName();
 
     const QString dataName = QFileInfo(input).completeBaseName() + QStringLiteral(".txt");
     progress(QStringLiteral("writing %1").arg(dataName));
-    QSaveFile data(staging.filePath(dataName));
-    const QByteArray text = dataFileText(layout, names, layer, parser.value(nameOption)).toUtf8();
-    if (!data.open(QIODevice::WriteOnly) || data.write(text) != text.size() || !data.commit())
-        return fail(QStringLiteral("cannot write %1").arg(dataName));
+    const auto writeText = [&](const QString& name, const QString& text) {
+        QSaveFile file(staging.filePath(name));
+        const QByteArray bytes = text.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            error = QStringLiteral("cannot write %1: %2").arg(name, file.errorString());
+            return false;
+        }
+        files << name;
+        return true;
+    };
+    if (!writeText(dataName, dataFileText(layout, names, layer, parser.value(nameOption))))
+        return fail(error);
 
-    if (!moveIntoPlace(staging.path(), dir, dataName, &error))
+    // with --force, the user's files stay; one where the map set would write is never replaced
+    QStringList clash;
+    for (const QString& file : files)
+        if (foreign.contains(file) || (file == reportName && foreign.contains(reportName)))
+            clash << file;
+    if (foreign.contains(reportName))
+        clash << reportName;
+    clash.removeDuplicates();
+    if (!clash.isEmpty())
+        return fail(QStringLiteral("%1 holds files of its own where the map set goes: %2; move "
+                                   "them away first")
+                        .arg(dir, firstFew(clash, 5)));
+
+    const QString done =
+        QStringLiteral("done: %1 regions, %2 pictures, %3 renamed, %4 merged, %5 too small, %6 "
+                       "left out, %7 s")
+            .arg(layout.regions.size())
+            .arg(layout.regions.size() + 1)
+            .arg(names.renamed)
+            .arg(names.merged)
+            .arg(tiny.size())
+            .arg(layer.leftOut.size())
+            .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2);
+    if (!writeText(reportName,
+                   (report + QStringList{done}).join(QLatin1Char('\n')) + QLatin1Char('\n')))
+        return fail(error);
+
+    if (!MapSetFolder(dir).install(staging.path(), files, &error))
         return fail(error);
     if (!QFileInfo::exists(staging.path()))
         staging.setAutoRemove(false); // it became DIR
-
-    progress(QStringLiteral("done: %1 regions, %2 pictures, %3 renamed, %4 merged, %5 too small, "
-                            "%6 s")
-                 .arg(layout.regions.size())
-                 .arg(layout.regions.size() + 1)
-                 .arg(names.renamed)
-                 .arg(names.merged)
-                 .arg(tiny)
-                 .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2));
+    out << done << '\n';
     return 0;
+}
+
+} // namespace
+
+int MapSetTool::run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    // Running out of memory unwinds through the staging folder, which removes itself.
+    try {
+        return runTool(arguments, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "plexima-mapset: out of memory; nothing was written\n";
+        return 1;
+    }
 }

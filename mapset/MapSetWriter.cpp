@@ -16,14 +16,16 @@ bool MapSetWriter::writePictures(const MapSetLayout& layout, const QString& fold
     const QDir dir(folder);
     for (size_t i = 0; i < layout.regions.size(); ++i) {
         const QString path = dir.filePath(pictureFileName(layout.regions[i].name));
-        if (!writeTga(MapSetPainter::paintCutOut(layout, i), path)) {
-            *error = QStringLiteral("cannot write %1").arg(path);
+        QString reason;
+        if (!writeTga(MapSetPainter::paintCutOut(layout, i), path, &reason)) {
+            *error = QStringLiteral("cannot write %1: %2").arg(path, reason);
             return false;
         }
     }
     const QString path = dir.filePath(mapFileName());
-    if (!writeTga(MapSetPainter::paintMap(layout), path)) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+    QString reason;
+    if (!writeTga(MapSetPainter::paintMap(layout), path, &reason)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, reason);
         return false;
     }
     return true;

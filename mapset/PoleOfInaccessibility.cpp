@@ -88,8 +88,13 @@ QPointF poleOfInaccessibility(const std::vector<QPolygonF>& rings, double precis
         return {};
     }
     const QRectF box = rings.front().boundingRect();
-    const double side = std::min(box.width(), box.height());
-    if (side <= 0.0) {
+    // The first cells are squares of the box's short side, but never so small that a sliver (a
+    // box millions of times longer than wide) needs more than a few hundred of them: the search
+    // stays bounded in cells and time whatever the shape.
+    constexpr double maxCellsAlong = 256.0;
+    const double shortSide = std::min(box.width(), box.height());
+    const double longSide = std::max(box.width(), box.height());
+    if (shortSide <= 0.0) {
         if (distance)
             *distance = 0.0;
         return box.topLeft();
@@ -99,10 +104,17 @@ QPointF poleOfInaccessibility(const std::vector<QPolygonF>& rings, double precis
         return a.potential < b.potential;
     };
     std::priority_queue<Cell, std::vector<Cell>, decltype(lessPromising)> queue(lessPromising);
+    const double side = std::max(shortSide, longSide / maxCellsAlong);
     const double half = side / 2.0;
-    for (double x = box.left(); x < box.right(); x += side)
-        for (double y = box.top(); y < box.bottom(); y += side)
+    // at most the cells the side allows along each edge: far from the origin a tiny side added
+    // to x would not move it
+    const int cap = int(maxCellsAlong) + 2;
+    int i = 0;
+    for (double x = box.left(); x < box.right() && i < cap; x += side, ++i) {
+        int j = 0;
+        for (double y = box.top(); y < box.bottom() && j < cap; y += side, ++j)
             queue.emplace(QPointF(x + half, y + half), half, rings);
+    }
 
     // Start from the better of the area centroid and the box centre, which settles simple
     // shapes at once.
@@ -111,12 +123,17 @@ QPointF poleOfInaccessibility(const std::vector<QPolygonF>& rings, double precis
     if (boxCell.distance > best.distance)
         best = boxCell;
 
+    // a bound on the work for shapes whose edges are too many or too close to settle at this
+    // precision; the best cell so far is then the answer
+    constexpr long maxSplits = 200000;
+    long splits = 0;
     while (!queue.empty()) {
         const Cell cell = queue.top();
         queue.pop();
         if (cell.distance > best.distance)
             best = cell;
-        if (cell.potential - best.distance <= precision)
+        // also ends on NaN, which coordinates beyond a double's range give
+        if (!(cell.potential - best.distance > precision) || ++splits > maxSplits)
             continue;
         const double h = cell.half / 2.0;
         for (const QPointF offset :

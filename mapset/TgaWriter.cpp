@@ -2,13 +2,18 @@
 
 #include <QFile>
 
-bool writeTga(const QImage& image, const QString& path)
+bool writeTga(const QImage& image, const QString& path, QString* error)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const int width = argb.width();
     const int height = argb.height();
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
+        if (error)
+            *error = QStringLiteral("a picture of %1 x %2 pixels cannot be a TGA file")
+                         .arg(width)
+                         .arg(height);
         return false;
+    }
 
     QByteArray bytes;
     bytes.reserve(18 + width * height * 4);
@@ -40,7 +45,11 @@ bool writeTga(const QImage& image, const QString& path)
         }
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
         return false;
-    return file.write(bytes) == bytes.size();
+    }
+    return true;
 }

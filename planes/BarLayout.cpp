@@ -3,6 +3,7 @@
 #include "data/DataTable.h"
 
 #include <cmath>
+#include <limits>
 
 float BarLayout::gapFor(int rowCount)
 {
@@ -64,6 +65,13 @@ float BarLayout::barHeight(float value) const
     return std::isfinite(height) ? height : 0.0f;
 }
 
+float BarLayout::anchorY(float value) const
+{
+    if (std::isnan(value))
+        return std::numeric_limits<float>::quiet_NaN();
+    return barHeight(value) * 0.5f + bottomMargin;
+}
+
 std::vector<Point3> BarLayout::anchors(const DataTable& table, int valueColumn) const
 {
     std::vector<Point3> points;
@@ -73,10 +81,15 @@ std::vector<Point3> BarLayout::anchors(const DataTable& table, int valueColumn) 
     for (int row = 0; row < rows; ++row) {
         if (row > 0)
             x = x + barWidth + barGap;
-        const float value = table.getValue(row, valueColumn);
-        points.push_back({x, barHeight(value) * 0.5f + bottomMargin, 0.0f});
+        points.push_back({x, anchorY(table.getValue(row, valueColumn)), 0.0f});
     }
     return points;
+}
+
+float BarLayout::top(float anchorY) const
+{
+    return std::isnan(anchorY) ? bottomMargin + maxBarHeight
+                               : bottomMargin + (anchorY - bottomMargin) * 2.0f;
 }
 
 int BarLayout::hitTest(const std::vector<Point3>& points, float u, float v) const
@@ -84,7 +97,7 @@ int BarLayout::hitTest(const std::vector<Point3>& points, float u, float v) cons
     for (size_t i = 0; i < points.size(); ++i) {
         const Point3& p = points[i];
         if (p.x - barWidth * 0.5f <= u && u < p.x + barWidth * 0.5f && bottomMargin <= v &&
-            v < bottomMargin + (p.y - bottomMargin) * 2.0f)
+            v < top(p.y))
             return static_cast<int>(i);
     }
     return -1;

@@ -35,9 +35,16 @@ struct BarLayout
     // Height of the bar of a value; 0 while maxValue is 0 or the value is not finite, so a
     // degenerate column never puts infinities into the drawing.
     float barHeight(float value) const;
+    // The y of a bar's anchor: half its height up. A missing value (not a number) has no bar and
+    // no anchor: NaN.
+    float anchorY(float value) const;
     // One anchor per row, on the bar's middle line at half its height.
     std::vector<Point3> anchors(const DataTable& table, int valueColumn) const;
+    // How far up a row's place is hit, from its anchor's y: the top of its bar, or for a
+    // missing value the top of the gap it leaves (a full bar's height).
+    float top(float anchorY) const;
     // The row whose bar contains (u, v), or -1: left edge and base line included, right edge and
-    // top excluded, so a bar of height 0 or below is never hit.
+    // top excluded, so a bar of height 0 or below is never hit. The gap of a missing value is
+    // hit over the height of a full bar, so that hovering it says what is missing.
     int hitTest(const std::vector<Point3>& anchors, float u, float v) const;
 };

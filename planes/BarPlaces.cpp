@@ -47,8 +47,7 @@ Point3 BarPlaces::anchor(int row) const
 {
     if (row < 0 || row >= rows)
         return {};
-    return {anchorX(row),
-            layout.barHeight(table->getValue(row, valueColumn)) * 0.5f + layout.bottomMargin, 0.0f};
+    return {anchorX(row), layout.anchorY(table->getValue(row, valueColumn)), 0.0f};
 }
 
 float BarPlaces::barLeft(int row) const
@@ -86,10 +85,8 @@ int BarPlaces::hitTest(float u, float v) const
                 x = x + layout.barWidth + layout.barGap;
             if (!(x - half <= u))
                 return -1;
-            const float y =
-                layout.barHeight(table->getValue(row, valueColumn)) * 0.5f + layout.bottomMargin;
-            if (u < x + half && layout.bottomMargin <= v &&
-                v < layout.bottomMargin + (y - layout.bottomMargin) * 2.0f)
+            const float y = layout.anchorY(table->getValue(row, valueColumn));
+            if (u < x + half && layout.bottomMargin <= v && v < layout.top(y))
                 return row;
         }
         return -1;

@@ -1,6 +1,7 @@
 #include "planes/HoverText.h"
 
 #include "data/DataTable.h"
+#include "planes/MapLayout.h"
 #include "planes/PieLayout.h"
 
 #include <cmath>
@@ -30,6 +31,19 @@ QString columnName(const DataTable& table, int column)
                : QString();
 }
 
+// Whether the table says where its rows lie on a map: joined to a map set, or with x and y as
+// its 3rd and 4th columns.
+bool hasPlaces(const DataTable& table)
+{
+    if (table.joined)
+        return true;
+    const std::vector<QString>& names = table.columnNames;
+    const std::vector<int>& types = table.columnTypes;
+    return names.size() >= 4 && types.size() >= 4 && names[2] == QLatin1String("x") &&
+           names[3] == QLatin1String("y") && types[2] == ColumnType::Float &&
+           types[3] == ColumnType::Float;
+}
+
 QString line(const QString& name, const QString& value)
 {
     return QLatin1Char('\n') + name + QStringLiteral(": ") + value;
@@ -41,6 +55,8 @@ namespace HoverText {
 
 QString value(const DataCell& cell)
 {
+    if (std::isnan(cell.value) && cell.type != ColumnType::String)
+        return QStringLiteral("missing");
     const QString text = number(cell.value);
     return cell.type == ColumnType::Percent ? text + QLatin1Char('%') : text;
 }
@@ -65,16 +81,39 @@ QString region(const DataTable& table, int row)
 
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
 {
-    return table.getCell(row, titleColumn).text +
-           line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
+    QString text = table.getCell(row, titleColumn).text +
+                   line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
+    if (!onMap(table, row))
+        text += QStringLiteral("\nnot on the map");
+    return text;
 }
 
-QString slice(const QString& column, const PieLayout& pie, int slice)
+bool onMap(const DataTable& table, int row)
+{
+    if (!hasPlaces(table))
+        return true;
+    return MapLayout::hasAnchor(MapLayout::anchor(table, 2, 3, row));
+}
+
+QString slice(const QString& column, const PieLayout& pie, int slice, int missing)
 {
     const float sum =
         slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
-    return column + line(QStringLiteral("sum"), number(sum)) +
-           line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
+    QString text = column + line(QStringLiteral("sum"), number(sum)) +
+                   line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
+    if (missing > 0)
+        text +=
+            line(QStringLiteral("missing"),
+                 missing == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(missing));
+    return text;
+}
+
+int missingCount(const DataTable& table, int column)
+{
+    int count = 0;
+    for (int row = 0; row < table.getRowCount(); ++row)
+        count += std::isnan(table.getValue(row, column)) ? 1 : 0;
+    return count;
 }
 
 } // namespace HoverText

@@ -11,15 +11,21 @@ struct PieLayout;
 namespace HoverText {
 
 // A number as the tool tip writes it: whole numbers in full, others with 7 significant digits;
-// percent cells end in "%".
+// percent cells end in "%"; a missing value (not a number) is "missing".
 QString value(const DataCell& cell);
 
 // A region: the row's name (column 0), then "name: value" for every numeric column other
 // than the anchor columns x and y.
 QString region(const DataTable& table, int row);
-// A bar: the row's title, then "source: value".
+// A bar: the row's title, then "source: value", and "not on the map" for a row without a
+// place in a table that has places (a name its map set lacks).
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
-// A slice: the column's name, its sum over all rows and its share of the pie.
-QString slice(const QString& column, const PieLayout& pie, int slice);
+// Whether a row has a place on the map; true for a table without places at all.
+bool onMap(const DataTable& table, int row);
+// A slice: the column's name, its sum over all rows and its share of the pie, and how many of
+// its values are missing (they count in neither), when any are.
+QString slice(const QString& column, const PieLayout& pie, int slice, int missing = 0);
+// How many cells of a column hold a missing value.
+int missingCount(const DataTable& table, int column);
 
 } // namespace HoverText

@@ -43,7 +43,10 @@ void PieLayout::columnSums(const DataTable& table, const std::vector<int>& colum
     total = 0.0f;
     for (int row = 0; row < table.getRowCount(); ++row) {
         for (size_t j = 0; j < columns.size(); ++j) {
-            const float value = table.getCell(row, columns[j]).value;
+            const float value = table.getValue(row, columns[j]);
+            // A missing value counts in no sum.
+            if (std::isnan(value))
+                continue;
             sums[j] = value + sums[j];
             total = total + value;
         }

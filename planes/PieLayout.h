@@ -26,7 +26,7 @@ struct PieLayout
     PieLayout(std::vector<float> sums, float total);
 
     // The sum of each listed column over all rows, in list order, and their total; text cells
-    // and cells a short row lacks count as 0.
+    // and cells a short row lacks count as 0, missing values (not a number) not at all.
     static void columnSums(const DataTable& table, const std::vector<int>& columns,
                            std::vector<float>& sums, float& total);
 

@@ -50,8 +50,34 @@ QString columnName(const DataTable& table, int column)
 
 // The map: a region per row, named by column 0 and anchored by columns 2 and 3.
 
+// Whether a CSV table says where its rows lie: a join to a map set, or x and y columns of its
+// own where the map plane reads them.
+bool hasPlaces(const DataTable& table)
+{
+    if (table.joined)
+        return true;
+    const std::vector<QString>& names = table.columnNames;
+    const std::vector<int>& types = table.columnTypes;
+    const auto numeric = [&types](size_t c) {
+        return c < types.size() &&
+               (types[c] == ColumnType::Float || types[c] == ColumnType::Percent);
+    };
+    return names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y") &&
+           numeric(2) && numeric(3);
+}
+
 QString mapRefusal(const std::vector<int>&, const DataTable& table)
 {
+    if (table.csv && !hasPlaces(table)) {
+        QString line = QStringLiteral(
+            "cannot add landscape plane: the rows have no places on a map. Give the file x "
+            "and y columns (its 3rd and 4th), or join it to a map set whose regions its "
+            "first column names: --map-set DIR on the command line, or a map set beside the "
+            "file");
+        if (!table.joinRefusal.isEmpty())
+            line += QStringLiteral(" (") + table.joinRefusal + QLatin1Char(')');
+        return line;
+    }
     for (int row = 0; row < table.getRowCount(); ++row) {
         const int cells = table.getRowLength(row);
         if (cells < 4)
@@ -107,8 +133,9 @@ QString pieHover(const planeBase& p, int item, const DataTable& table)
     const auto& pie = static_cast<const planePie&>(p);
     if (static_cast<size_t>(item) >= pie.columns.size())
         return {};
-    return HoverText::slice(columnName(table, pie.columns[static_cast<size_t>(item)]), pie.layout(),
-                            item);
+    const int column = pie.columns[static_cast<size_t>(item)];
+    return HoverText::slice(columnName(table, column), pie.layout(), item,
+                            HoverText::missingCount(table, column));
 }
 
 std::vector<int> pieColumns(const planeBase& p)

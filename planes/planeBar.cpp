@@ -47,7 +47,8 @@ void planeBar::drawContent()
 void planeBar::drawHighlightedBar()
 {
     const float x = places.barLeft(highlighted);
-    if (std::isnan(x))
+    // no bar, or a missing value's gap
+    if (std::isnan(x) || std::isnan(places.anchor(highlighted).y))
         return;
     // Bars do not overlap each other or the labels below them; only the anchor points are
     // drawn over a bar, so the bar and then the points again give the full chart's picture.
@@ -74,7 +75,7 @@ void planeBar::drawPoints(float from, float to)
     glPointSize(5.0f);
     glBegin(GL_POINTS);
     for (const Point3& p : anchors())
-        if (from <= p.x && p.x <= to)
+        if (from <= p.x && p.x <= to && !std::isnan(p.y))
             glVertex2f(p.x, p.y);
     glEnd();
 }
@@ -114,7 +115,13 @@ void planeBar::drawChart()
         if (type != ColumnType::Float && type != ColumnType::Percent)
             continue;
         drawBarLabel(x, static_cast<float>(row % 2), table->getCell(row, labelColumn()).text);
-        const float height = bars.barHeight(table->getValue(row, value));
+        const float cell = table->getValue(row, value);
+        // A missing value leaves a gap where its bar would stand: no bar, no zero.
+        if (std::isnan(cell)) {
+            x = x + barWidth + barGap;
+            continue;
+        }
+        const float height = bars.barHeight(cell);
         if (row == highlighted)
             glColor3f(1.0f, 1.0f, 0.0f);
         else

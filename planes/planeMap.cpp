@@ -82,12 +82,16 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
 
     rowSlots.clear();
     bool anyPicture = false;
+    int offMap = 0;
     const int rows = itemCount();
     for (int row = 0; row < rows; ++row) {
         // Non-Latin-1 characters become '?', which stays a plain file name character.
         const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
         int slot = -1;
-        if (!MapLayout::hasAnchor(itemPoint(row))) {
+        if (table->joined && !MapLayout::hasAnchor(itemPoint(row))) {
+            // A name the map set lacks: the join has named it already.
+            ++offMap;
+        } else if (!MapLayout::hasAnchor(itemPoint(row))) {
             // Nowhere to put it: the region keeps no picture, dot or link end.
             Diagnostics::out("\n%s", printable(MapLayout::anchorNote(*table, column(0), column(1),
                                                                      column(2), row))
@@ -117,6 +121,9 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
         if (anyPicture)
             rowSlots.push_back(slot);
     }
+    if (offMap > 0)
+        Diagnostics::out("\n%d of %d rows are not on the map: the map set lacks their names",
+                         offMap, rows);
     rowSlots.shrink_to_fit();
     regionPictures->forgetNames();
     base.drop();

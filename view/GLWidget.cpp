@@ -9,10 +9,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <array>
-
-#include <QOpenGLContext>
 
 void GLWidget::setDefaultSurfaceFormat()
 {
@@ -23,6 +23,21 @@ void GLWidget::setDefaultSurfaceFormat()
     format.setDepthBufferSize(24);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     QSurfaceFormat::setDefaultFormat(format);
+}
+
+bool GLWidget::openGLAvailable()
+{
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return false;
+    context.doneCurrent();
+    return true;
 }
 
 GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)

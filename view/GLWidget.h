@@ -27,6 +27,9 @@ public:
     // The surface format the view needs (OpenGL 2.1 compatibility, depth buffer); set as the
     // default before the application object is created.
     static void setDefaultSurfaceFormat();
+    // Whether an OpenGL context of that format can be made and used here. Without one the view
+    // cannot be shown at all; asked before any window is, with the application object made.
+    static bool openGLAvailable();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -115,6 +115,8 @@ bool PlaneScene::wantsFrame() const
 {
     if (sceneState == DisplayMode::Animating || visibilityChanged || !pendingRemovals.empty())
         return true;
+    if (linksThinned && !planeMoving())
+        return true;
     for (const planeBase* p : allPlanes()) {
         if (p->goingTo2D || p->goingTo3D || p->displayMode == DisplayMode::Animating ||
             (p->needsRedraw && p->targetReady && p->hasData) || p->deleteRequested)
@@ -126,7 +128,7 @@ bool PlaneScene::wantsFrame() const
 bool PlaneScene::isSettled() const
 {
     if (sceneState == DisplayMode::Animating || visibilityChanged || planeRemoved ||
-        !pendingRemovals.empty())
+        !pendingRemovals.empty() || linksThinned)
         return false;
     for (const planeBase* p : allPlanes()) {
         if (p->goingTo2D || p->goingTo3D || p->displayMode == DisplayMode::Animating ||

@@ -1,7 +1,9 @@
 #include "viewfile/ViewFile.h"
 
+#include "common/FileKind.h"
 #include "planes/PlaneKinds.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -317,6 +319,14 @@ bool ViewFile::read(const QString& path, ViewFile& view, QString& error)
 
 bool ViewFile::write(const QString& path, QString& error) const
 {
+    // Written beside the target and renamed over it; a pipe or a device is no place for a view
+    // and would block or swallow it.
+    const QString kind = FileKind::notPlainFile(path);
+    if (!kind.isEmpty()) {
+        error =
+            QStringLiteral("%1 is %2, not a plain file").arg(QDir::toNativeSeparators(path), kind);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(toJson()) < 0 || !file.commit()) {
         error = file.errorString();

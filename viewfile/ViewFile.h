@@ -50,6 +50,7 @@ public:
 
     // The file at `path`, read and checked as above.
     static bool read(const QString& path, ViewFile& view, QString& error);
-    // Written whole or not at all.
+    // Written whole or not at all, through a file beside `path` renamed over it. A path that
+    // names something other than a plain file (a pipe, a device, a folder) is refused.
     bool write(const QString& path, QString& error) const;
 };

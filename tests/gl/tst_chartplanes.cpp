@@ -120,6 +120,8 @@ private slots:
     void barPlaneInTheScene();
     void highlightOverKeptChart_data();
     void highlightOverKeptChart();
+    void missingBarsLeaveGaps();
+    void missingValuesHaveNoLinkEnd();
 
     void pieChart_data();
     void pieChart();
@@ -127,6 +129,7 @@ private slots:
     void singleColumnPie();
     void emptyPie();
     void piesOfOneSecondShareColours();
+    void pieWithoutMissingShares();
 
     void mapRegions();
     void mapOverlayFollowsThePick();
@@ -351,6 +354,63 @@ void ChartPlanesTest::barPlaneInTheScene()
     scene->removePlane(PlaneKind::Bar, static_cast<int>(scene->barPlanes.size()) - 1);
 }
 
+void ChartPlanesTest::missingBarsLeaveGaps()
+{
+    // The second and fourth values are missing: their places stay empty, a gap and not a bar of
+    // zero, with no anchor dot on the base line; the labels still name them.
+    constexpr float missing = std::numeric_limits<float>::quiet_NaN();
+    auto plane = make<planeBar>(barTable({10, missing, 40, missing}), {0, 2});
+    auto zeros = make<planeBar>(barTable({10, 0, 40, 0}), {0, 2});
+    const QImage image = drawn(*plane);
+    const QImage zeroImage = drawn(*zeros);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    QCOMPARE(plane->maxValue, 40.0f);
+    for (const int row : {1, 3}) {
+        const Point3 place = zeros->anchors()[size_t(row)];
+        QVERIFY(std::isnan(plane->anchors()[size_t(row)].y));
+        // a zero has its dot on the base line; a missing value has nothing there
+        QVERIFY(near(at(zeroImage, place.x, place.y), white));
+        QVERIFY2(!near(at(image, place.x, place.y), white), qPrintable(QString::number(row)));
+        QCOMPARE(PlaneReadback::inkIn(image, place.x - plane->barWidth / 2 + 0.002f,
+                                      plane->bottomMargin + 0.003f,
+                                      place.x + plane->barWidth / 2 - 0.002f, 0.32f),
+                 0);
+    }
+    // The bars that have values stand where they stand in the chart with zeros.
+    QVERIFY(near(at(image, 0.15f, 0.25f), green));
+    QVERIFY(near(at(image, 0.6f, 0.9f), green));
+    QCOMPARE(plane->anchors()[2], zeros->anchors()[2]);
+    // Both gaps keep their labels; the pictures differ only in the two dots.
+    QVERIFY(PlaneReadback::inkIn(image, 0.275f, 0.101f, 0.315f, 0.115f) > 20);
+    QVERIFY(PlaneReadback::inkIn(image, 0.725f, 0.101f, 0.765f, 0.115f) > 20);
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            differing += image.pixel(x, y) != zeroImage.pixel(x, y) ? 1 : 0;
+    QVERIFY2(differing > 0 && differing <= 2 * 25, qPrintable(QString::number(differing)));
+    // The gap is hovered and picked over a full bar's height, and a pick there draws nothing.
+    QCOMPARE(plane->itemAt(0.3f, 0.5f), 1);
+    plane->hitTest(0.3f, 0.9f);
+    QCOMPARE(plane->highlighted, 1);
+    QCOMPARE(countColour(drawn(*plane), yellow), 0);
+}
+
+void ChartPlanesTest::missingValuesHaveNoLinkEnd()
+{
+    // A bar chart and a pie of one column whose second value is missing: that row has neither a
+    // bar's anchor nor a slice, so three of the four rows are linked.
+    constexpr float missing = std::numeric_limits<float>::quiet_NaN();
+    const auto table = std::make_shared<const DataTable>(barTable({10, missing, 40, 30}));
+    PlaneScene* scene = view->scene;
+    scene->addPlane(PlaneKind::Bar, table, {0, 2}, -4, 1, -9, 0, 0);
+    scene->addPlane(PlaneKind::Pie, table, {2}, 3, 1, -9, 0, 0);
+    QVERIFY(TestSupport::settle(view.get()));
+    view->makeCurrent();
+    QCOMPARE(scene->linksDrawn, 3);
+    scene->removePlane(PlaneKind::Pie, static_cast<int>(scene->piePlanes.size()) - 1);
+    scene->removePlane(PlaneKind::Bar, static_cast<int>(scene->barPlanes.size()) - 1);
+}
+
 void ChartPlanesTest::pieChart_data()
 {
     QTest::addColumn<float>("sign");
@@ -491,6 +551,21 @@ DataTable regionTable(const QList<std::tuple<QString, float, float>>& regions)
 }
 
 } // namespace
+
+void ChartPlanesTest::pieWithoutMissingShares()
+{
+    // Missing values count in no sum: a pie with a row of them, and missing cells among the
+    // others, is the very pie of the values alone.
+    constexpr float missing = std::numeric_limits<float>::quiet_NaN();
+    auto withMissing = make<planePie>(
+        pieTable({{10, 40}, {missing, missing}, {20, missing}, {missing, 50}}), {0, 1});
+    auto plain = make<planePie>(pieTable({{10, 40}, {20, 50}}), {0, 1});
+    QCOMPARE(withMissing->sums, plain->sums);
+    QCOMPARE(withMissing->legendText(0), QStringLiteral("a: 25%"));
+    withMissing->colours = plain->colours;
+    QCOMPARE(drawn(*withMissing), drawn(*plain));
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
 
 void ChartPlanesTest::mapRegions()
 {

@@ -30,6 +30,8 @@ private slots:
     void overlayFrame();
     void changeDrawsLinksAgain_data();
     void changeDrawsLinksAgain();
+    void movementEndsWithEveryLink_data();
+    void movementEndsWithEveryLink();
 
 private:
     // A map and a bar chart side by side, linked, and a pie far behind the links between them,
@@ -317,6 +319,89 @@ void KeptLinksTest::changeDrawsLinksAgain()
 
     QCOMPARE(pictures[0].size(), pictures[1].size());
     QVERIFY2(pictures[0] == pictures[1], qPrintable(differences(pictures[0], pictures[1])));
+}
+
+void KeptLinksTest::movementEndsWithEveryLink_data()
+{
+    QTest::addColumn<QString>("movement");
+    for (const char* movement : {"flight to 2D", "flight back", "zoom icon", "drag", "depth drag",
+                                 "turn about y", "turn about x"})
+        QTest::newRow(movement) << QString::fromLatin1(movement);
+}
+
+// After any movement the scene comes to rest on its own, drawing every link in its last frame:
+// the picture it leaves is that of a frame drawn in full. The sample has more rows than the
+// budget here, so a moving frame draws fewer links.
+void KeptLinksTest::movementEndsWithEveryLink()
+{
+    QFETCH(QString, movement);
+    QVERIFY(view->loadData(samplePath));
+    sizeView(1024, 768);
+    buildScene();
+    PlaneScene* scene = view->scene;
+    scene->movingLinkBudget = 5;
+    planeBar* bars = scene->barPlanes.front();
+    const auto waitForRest = [&] {
+        return QTest::qWaitFor([&] { return view->settled() && !scene->planeMoving(); }, 20000);
+    };
+    const auto at = [&](float u, float v) {
+        return ViewProjection::onScreen(view, bars, u, v).toPoint();
+    };
+    // A press on a handle with Control held, a few steps of the mouse, and both let go, as the
+    // user does it; each step is drawn before the next.
+    const auto dragHandle = [&](float u, float v, Qt::MouseButton button) {
+        const QPoint from = at(u, v);
+        QTest::keyPress(view, Qt::Key_Control);
+        QTest::mousePress(view, button, Qt::ControlModifier, from);
+        QVERIFY(bars->dragMode != DragMode::None);
+        for (int step = 1; step <= 4; ++step) {
+            const quint64 frames = view->frameCount;
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(6 * step, 5 * step)),
+                             view->mapToGlobal(QPointF(from + QPoint(6 * step, 5 * step))),
+                             Qt::NoButton, button, Qt::ControlModifier);
+            QApplication::sendEvent(view, &move);
+            QVERIFY(QTest::qWaitFor([&] { return view->frameCount > frames; }, 20000));
+            QVERIFY(scene->linksDrawn > 0 && scene->linksDrawn < 50);
+        }
+        QTest::mouseRelease(view, button, Qt::ControlModifier, from + QPoint(24, 20));
+        QTest::keyRelease(view, Qt::Key_Control);
+    };
+
+    if (movement == QLatin1String("flight back")) {
+        view->animateToFlat(PlaneKind::Bar, 0);
+        QVERIFY(waitForRest());
+        view->animateToSpatial(PlaneKind::Bar, 0);
+    } else if (movement == QLatin1String("flight to 2D")) {
+        view->animateToFlat(PlaneKind::Bar, 0);
+    } else if (movement == QLatin1String("zoom icon")) {
+        QTest::keyPress(view, Qt::Key_Control);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(0.9f, 0.95f));
+        QVERIFY(bars->goingTo2D);
+        QTest::keyRelease(view, Qt::Key_Control);
+    } else if (movement == QLatin1String("drag")) {
+        dragHandle(0.5f, 0.5f, Qt::LeftButton);
+    } else if (movement == QLatin1String("depth drag")) {
+        dragHandle(0.5f, 0.5f, Qt::MiddleButton);
+    } else if (movement == QLatin1String("turn about y")) {
+        dragHandle(0.01f, 0.5f, Qt::LeftButton);
+    } else if (movement == QLatin1String("turn about x")) {
+        dragHandle(0.5f, 0.015f, Qt::LeftButton);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(waitForRest());
+    const QImage rest = SceneSupport::viewPicture(view);
+    const int restLinks = scene->linksDrawn;
+
+    scene->movingLinkBudget = 1000;
+    const QImage full = fullFrame();
+    QCOMPARE(restLinks, scene->linksDrawn);
+    QVERIFY2(rest == full, qPrintable(differences(rest, full)));
+
+    if (bars->displayMode != DisplayMode::Spatial) {
+        view->animateToSpatial(PlaneKind::Bar, 0);
+        QVERIFY(TestSupport::settle(view, 20000));
+    }
 }
 
 PLEXIMA_TEST_MAIN(KeptLinksTest)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +45,8 @@ class ScreenshotTest : public QObject
 private slots:
     void run_data();
     void run();
+    void withoutDisplay_data();
+    void withoutDisplay();
 };
 
 void ScreenshotTest::run_data()
@@ -68,6 +71,13 @@ void ScreenshotTest::run_data()
     QTest::newRow("picture into a missing folder")
         << mapView() << QStringLiteral("no/such/folder/map.png") << 1
         << QStringLiteral("cannot save the picture") << -1;
+    // A target named pipe-* is made a named pipe first: nothing reads it, so writing into it
+    // would wait for ever.
+    QTest::newRow("picture onto a named pipe")
+        << mapView() << QStringLiteral("pipe-map.png") << 1
+        << QStringLiteral("is a named pipe, not a plain file") << -1;
+    QTest::newRow("picture onto a folder") << mapView() << QStringLiteral("folder-map.png") << 1
+                                           << QStringLiteral("is a folder, not a plain file") << -1;
 }
 
 void ScreenshotTest::run()
@@ -90,6 +100,11 @@ void ScreenshotTest::run()
         file.write(view);
     }
     const QString picture = dir.filePath(out);
+    if (out.startsWith(QLatin1String("pipe-")))
+        QCOMPARE(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    if (out.startsWith(QLatin1String("folder-")))
+        QVERIFY(QDir(dir.path()).mkdir(out));
+    const bool existed = QFileInfo::exists(picture);
 
     QProcess program;
     // Under the sanitizers the window code is checked for leaks in the other tests' own
@@ -102,14 +117,15 @@ void ScreenshotTest::run()
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(PLEXIMA_PROGRAM),
                   {input, QStringLiteral("--screenshot"), picture});
-    QVERIFY(program.waitForFinished(120000));
+    QVERIFY2(program.waitForFinished(120000), "the program did not end");
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
 
     if (exitCode != 0) {
         QVERIFY2(errors.contains(errorHas), qPrintable(errors));
-        QVERIFY(!QFileInfo::exists(picture));
+        QCOMPARE(QFileInfo::exists(picture), existed);
+        QVERIFY(existed || !QFileInfo(picture).isFile());
         return;
     }
     const QImage image(picture);
@@ -122,6 +138,72 @@ void ScreenshotTest::run()
              qPrintable(QString::number(sectors)));
     if (colourSectors == 0)
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
+}
+
+void ScreenshotTest::withoutDisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outputHas");
+
+    const QString view = QStringLiteral(PLEXIMA_EXAMPLES "/usa-states.plexima");
+    const QString usage = QStringLiteral("Usage:");
+    // Without a platform named, the toolkit would look for the display that is not there.
+    QTest::newRow("help") << QString() << QStringList{QStringLiteral("--help")} << 0 << usage;
+    QTest::newRow("an unknown option")
+        << QString() << QStringList{QStringLiteral("--fast")} << 2 << usage;
+    QTest::newRow("two files") << QString() << QStringList{view, view} << 2 << usage;
+    QTest::newRow("a toolkit option and two files")
+        << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), view, view}
+        << 2 << usage;
+    QTest::newRow("an empty file name")
+        << QString()
+        << QStringList{QString(), QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 2
+        << QStringLiteral("file name is empty");
+    // The offscreen platform starts without a display, but gives no OpenGL context.
+    QTest::newRow("a picture without OpenGL")
+        << QStringLiteral("offscreen")
+        << QStringList{view, QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 1
+        << QStringLiteral("plexima: no usable OpenGL context");
+}
+
+// What needs no window never touches the window system, and what needs OpenGL says so when
+// there is none, on a machine without any display.
+void ScreenshotTest::withoutDisplay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, outputHas);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(PLEXIMA_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput()) +
+                           QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output));
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(output));
+    QVERIFY2(output.contains(outputHas), qPrintable(output));
+    if (exitCode == 1) {
+        // one line, and no picture
+        const QString line = output.mid(output.indexOf(outputHas));
+        QCOMPARE(line.count(QLatin1Char('\n')), 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.png"))));
+    }
 }
 
 PLEXIMA_TEST_MAIN(ScreenshotTest)

@@ -9,7 +9,12 @@
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "PlaneReadback.h"
+
 #include "data/DataTable.h"
+#include "panel/StatusLabel.h"
+#include "planes/HoverText.h"
+#include "planes/MapLayout.h"
 #include "planes/TargaImage.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
@@ -143,6 +148,65 @@ private slots:
         for (int row = 0; row < map->itemCount(); ++row)
             QVERIFY(map->regionImage(row)->width > 0);
         view->mapSetChoice.clear();
+    }
+
+    // Rows whose names the map set lacks stand nowhere on the map: no dot in its corner and no
+    // link to it; their bars say so when hovered.
+    void unmatchedRowsStayOffTheMap()
+    {
+        Window& w = *window;
+        GLWidget* view = w.glWidget;
+        view->mapSetChoice = QDir::current().absoluteFilePath(QStringLiteral("world"));
+        const QString csv =
+            TestSupport::writeTempFile(QStringLiteral("unmatched.csv"),
+                                       "country,visitors\nFrance,89.4\nAtlantis,5\nJapan,31.9\n"
+                                       "\"Oz, Land of\",2\n");
+        w.loadFile(csv);
+        view->mapSetChoice.clear();
+        QVERIFY2(w.statusLabel->text().contains(
+                     QStringLiteral("2 names not in the map set countries.txt: \"Atlantis\", "
+                                    "\"Oz, Land of\"")),
+                 qPrintable(w.statusLabel->text()));
+        w.tabs->setCurrentIndex(1);
+        QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+        PlaneScene* scene = view->scene;
+        QCOMPARE(scene->mapPlanes.size(), size_t(1));
+        planeMap* map = scene->mapPlanes.back();
+        scene->addPlane(PlaneKind::Bar, view->table, {0, 4}, 3, 1, -9, 0, 0);
+        QVERIFY(TestSupport::settle(view));
+        view->makeCurrent();
+        QCOMPARE(scene->linksDrawn, 2);
+        for (const int row : {1, 3})
+            QVERIFY(!MapLayout::hasAnchor(map->itemPoint(row)));
+        const QImage image = PlaneReadback::draw(map->framebuffer, [map] { map->drawMap(-1); });
+        int red = 0;
+        for (int y = 768 - 8; y < 768; ++y)
+            for (int x = 0; x < 8; ++x)
+                red += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        QCOMPARE(red, 0);
+        QVERIFY(HoverText::forItem(*scene, SceneItem{PlaneKind::Bar, 0, 1}, *view->table)
+                    .endsWith(QStringLiteral("\nnot on the map")));
+        QVERIFY(!HoverText::forItem(*scene, SceneItem{PlaneKind::Bar, 0, 0}, *view->table)
+                     .contains(QStringLiteral("not on the map")));
+    }
+
+    // Without places a CSV file gets no map plane: "add plane" says what is missing and how to
+    // get it, and lists nothing.
+    void mapRefusedWithoutPlaces()
+    {
+        Window& w = *window;
+        const QString csv =
+            TestSupport::writeTempFile(QStringLiteral("noplaces.csv"),
+                                       "state,income,frost\nAlabama,3624,20\nAlaska,6315,152\n");
+        w.loadFile(csv);
+        w.tabs->setCurrentIndex(1);
+        const int before = w.landPlaneBox->count();
+        QTest::mouseClick(w.landAddButton, Qt::LeftButton);
+        QCOMPARE(w.landPlaneBox->count(), before);
+        QVERIFY(w.glWidget->scene->mapPlanes.empty());
+        QVERIFY2(w.statusLabel->text().contains(QStringLiteral("no places on a map")),
+                 qPrintable(w.statusLabel->text()));
+        QVERIFY(w.statusLabel->text().contains(QStringLiteral("--map-set")));
     }
 
 private:

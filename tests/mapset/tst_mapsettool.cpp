@@ -12,9 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <cpl_conv.h>
 #include <gdal_priv.h>
 #include <memory>
 #include <ogrsf_frmts.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +50,55 @@ const char fixture[] = R"({"type": "FeatureCollection", "features": [
 const char points[] = R"({"type": "FeatureCollection", "features": [
 {"type": "Feature", "properties": {"name": "Here"},
  "geometry": {"type": "Point", "coordinates": [1, 2]}}]})";
+
+// Squares either side of the antimeridian (the bulk, 14 degrees across it) and one small square
+// on the other side of the Earth: the projection fits the bulk, the far square goes in an inset.
+const char acrossAntimeridian[] = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "West"},
+ "geometry": {"type": "Polygon", "coordinates": [[[170,10],[176,10],[176,20],[170,20],[170,10]]]}},
+{"type": "Feature", "properties": {"name": "Middle"},
+ "geometry": {"type": "Polygon", "coordinates": [[[176,10],[180,10],[180,20],[176,20],[176,10]]]}},
+{"type": "Feature", "properties": {"name": "East"},
+ "geometry": {"type": "Polygon", "coordinates": [[[-180,10],[-176,10],[-176,20],[-180,20],[-180,10]]]}},
+{"type": "Feature", "properties": {"name": "Far"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,10],[0.5,10],[0.5,10.5],[0,10.5],[0,10]]]}}
+]})";
+
+// Two places of one name apart from each other, two touching halves of another, a field that
+// tells them all apart, a label field and a text field.
+const char repeatedNames[] = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "Washington", "id": "A1", "label": "WA", "state": "Maine"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,0],[2,0],[2,2],[0,2],[0,0]]]}},
+{"type": "Feature", "properties": {"name": "Washington", "id": "B2", "label": "WB", "state": "Ohio"},
+ "geometry": {"type": "Polygon", "coordinates": [[[6,0],[8,0],[8,2],[6,2],[6,0]]]}},
+{"type": "Feature", "properties": {"name": "Twin", "id": "C3", "label": "TW", "state": "Iowa"},
+ "geometry": {"type": "Polygon", "coordinates": [[[3,0],[4,0],[4,2],[3,2],[3,0]]]}},
+{"type": "Feature", "properties": {"name": "Twin", "id": "D4", "label": "TW", "state": "Iowa"},
+ "geometry": {"type": "Polygon", "coordinates": [[[4,0],[5,0],[5,2],[4,2],[4,0]]]}}
+]})";
+
+// A degree-sized region and a sliver a billionth of a degree high.
+const char sliver[] = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "Sliver"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,45],[10,45],[10,45.000000001],[0,45.000000001],[0,45]]]}},
+{"type": "Feature", "properties": {"name": "Block"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,40],[10,40],[10,44],[0,44],[0,40]]]}}
+]})";
+
+// A layer nearly all outside longitude and latitude bounds, though GeoJSON is in degrees: three
+// regions at latitudes 80 to 120, one in metres, one valid.
+const char unplaceable[] = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "North1"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,80],[5,80],[5,120],[0,120],[0,80]]]}},
+{"type": "Feature", "properties": {"name": "North2"},
+ "geometry": {"type": "Polygon", "coordinates": [[[5,80],[9,80],[9,120],[5,120],[5,80]]]}},
+{"type": "Feature", "properties": {"name": "North3"},
+ "geometry": {"type": "Polygon", "coordinates": [[[9,80],[12,80],[12,120],[9,120],[9,80]]]}},
+{"type": "Feature", "properties": {"name": "Metres"},
+ "geometry": {"type": "Polygon", "coordinates": [[[500000,4000000],[510000,4000000],[510000,4010000],[500000,4000000]]]}},
+{"type": "Feature", "properties": {"name": "Valid"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,0],[4,0],[4,4],[0,4],[0,0]]]}}
+]})";
 
 struct Run
 {
@@ -86,6 +139,77 @@ QString writeShapefile(const QString& geojson, const QString& folder)
     if (!target || !target->CopyLayer(source->GetLayer(0), "fixture"))
         return {};
     return path;
+}
+
+// A Shapefile without a coordinate system (no .prj): one square per name, from its corners.
+QString writePlainShapefile(const QString& path,
+                            const std::vector<std::pair<QString, QRectF>>& squares)
+{
+    GDALAllRegister();
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("ESRI Shapefile");
+    std::unique_ptr<GDALDataset> target(
+        driver ? driver->Create(QFile::encodeName(path).constData(), 0, 0, 0, GDT_Unknown, nullptr)
+               : nullptr);
+    if (!target)
+        return {};
+    OGRLayer* layer = target->CreateLayer("plain", nullptr, wkbPolygon, nullptr);
+    OGRFieldDefn name("name", OFTString);
+    if (!layer || layer->CreateField(&name) != OGRERR_NONE)
+        return {};
+    for (const auto& [text, r] : squares) {
+        OGRFeature feature(layer->GetLayerDefn());
+        feature.SetField("name", text.toUtf8().constData());
+        OGRLinearRing ring;
+        ring.addPoint(r.left(), r.top());
+        ring.addPoint(r.right(), r.top());
+        ring.addPoint(r.right(), r.bottom());
+        ring.addPoint(r.left(), r.bottom());
+        ring.addPoint(r.left(), r.top());
+        OGRPolygon polygon;
+        polygon.addRing(&ring);
+        feature.SetGeometry(&polygon);
+        if (layer->CreateFeature(&feature) != OGRERR_NONE)
+            return {};
+    }
+    return path;
+}
+
+// The anchor of the region called `name` in a map set's data file, in plane units.
+QPointF anchorOf(const QString& dataFile, const QString& name)
+{
+    DataTable table;
+    if (!table.load(dataFile))
+        return {-1, -1};
+    for (int row = 0; row < table.getRowCount(); ++row)
+        if (table.getCell(row, 0).text == name)
+            return {table.getCell(row, 2).value, table.getCell(row, 3).value};
+    return {-1, -1};
+}
+
+// The span of land (opaque) pixels along the map's middle row and the map's own column.
+struct Land
+{
+    int left = 1024;
+    int right = -1;
+    bool centre = false;
+};
+
+Land landOf(const QString& mapFile)
+{
+    Land land;
+    TargaImage map;
+    if (!map.load(QFile::encodeName(mapFile).constData()))
+        return land;
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            if (map.pixels[(y * map.width + x) * 4 + 3] != 255)
+                continue;
+            land.left = std::min(land.left, x);
+            land.right = std::max(land.right, x);
+            land.centre = land.centre || (x == map.width / 2 && std::abs(y - map.height / 2) < 40);
+        }
+    }
+    return land;
 }
 
 // Every file under `folder` with its bytes, to show that a failed run changed nothing.
@@ -141,7 +265,9 @@ private slots:
                  qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("renamed region 8 \"..\" to \"__\"")));
         QVERIFY(run.out.contains(QStringLiteral("merged 2 regions named \"Twin\" into one")));
-        QVERIFY(run.out.contains(QStringLiteral("region \"Speck\" is too small for a pixel")));
+        QVERIFY(run.out.contains(QStringLiteral("1 region is too small to own a pixel; it keeps "
+                                                "the pixel at its centre: \"Speck\", all in ")));
+        QVERIFY(QFile::exists(dir + QStringLiteral("/report.txt")));
         QVERIFY(
             run.out.contains(QStringLiteral("done: 7 regions, 8 pictures, 2 renamed, 1 merged")));
 
@@ -283,12 +409,43 @@ private slots:
             << QStringList{QStringLiteral("@/fixture.geojson"), QStringLiteral("--name-field"),
                            QStringLiteral("name"), QStringLiteral("--out"),
                            QStringLiteral("@/set/keep.txt")}
-            << QStringLiteral("cannot write @/set/keep.txt") << 1;
+            << QStringLiteral("cannot write @/set/keep.txt: it is a file, not a folder") << 1;
         QTest::newRow("DIR under a file")
             << QStringList{QStringLiteral("@/fixture.geojson"), QStringLiteral("--name-field"),
                            QStringLiteral("name"), QStringLiteral("--out"),
                            QStringLiteral("@/set/keep.txt/inner")}
             << QStringLiteral("cannot write @/set/keep.txt/inner") << 1;
+        // DIR holds an earlier map set's map but no list of what was written: the user's
+        QTest::newRow("DIR holds other files")
+            << QStringList{QStringLiteral("@/fixture.geojson"), QStringLiteral("--name-field"),
+                           QStringLiteral("name"), QStringLiteral("--out"), QStringLiteral("@/set")}
+            << QStringLiteral("@/set holds files that are not a map set's: keep.txt, "
+                              "map/regions.geojson, map/usa.tga; move them away, or give --force")
+            << 1;
+        QTest::newRow("DIR holds the input")
+            << QStringList{QStringLiteral("@/set/map/regions.geojson"),
+                           QStringLiteral("--name-field"), QStringLiteral("name"),
+                           QStringLiteral("--out"), QStringLiteral("@/set")}
+            << QStringLiteral("the output folder @/set holds the input") << 1;
+        QTest::newRow("DIR is the input's folder")
+            << QStringList{QStringLiteral("@/set/map/regions.geojson"),
+                           QStringLiteral("--name-field"),
+                           QStringLiteral("name"),
+                           QStringLiteral("--out"),
+                           QStringLiteral("@/set/map"),
+                           QStringLiteral("--force")}
+            << QStringLiteral("the output folder @/set/map holds the input") << 1;
+        QTest::newRow("empty --out")
+            << QStringList{QStringLiteral("@/fixture.geojson"), QStringLiteral("--name-field"),
+                           QStringLiteral("name"), QStringLiteral("--out"), QString()}
+            << QStringLiteral("--out is empty") << 2;
+        QTest::newRow("mostly unplaceable")
+            << QStringList{QStringLiteral("@/unplaceable.geojson"), QStringLiteral("--name-field"),
+                           QStringLiteral("name"), QStringLiteral("--out"), QStringLiteral("@/new")}
+            << QStringLiteral("4 of 5 regions cannot be placed; nothing was written: region 1 "
+                              "\"North1\" has coordinates that are not longitude/latitude "
+                              "(x 0 to 5, y 80 to 120), though the layer says they are")
+            << 1;
         QTest::newRow("bad size") << QStringList{QStringLiteral("@/fixture.geojson"),
                                                  QStringLiteral("--name-field"),
                                                  QStringLiteral("name"),
@@ -311,6 +468,8 @@ private slots:
         QVERIFY(QDir().mkpath(root + QStringLiteral("/set/map")));
         QVERIFY(!writeFile(root + QStringLiteral("/set/keep.txt"), "old data").isEmpty());
         QVERIFY(!writeFile(root + QStringLiteral("/set/map/usa.tga"), "old map").isEmpty());
+        QVERIFY(!writeFile(root + QStringLiteral("/set/map/regions.geojson"), fixture).isEmpty());
+        QVERIFY(!writeFile(root + QStringLiteral("/unplaceable.geojson"), unplaceable).isEmpty());
         const auto before = snapshot(root);
 
         for (QString& argument : arguments)
@@ -322,24 +481,250 @@ private slots:
         QCOMPARE(snapshot(root), before);
     }
 
-    // A second run into the same DIR replaces the map folder and the data file, keeps the rest.
-    void replacesAnEarlierMapSet()
+    // A second run replaces what the first wrote and nothing else: a folder with files of the
+    // user's is refused, with --force they stay, and one where the map set goes is never
+    // replaced. The folders are made as the umask says, not for the owner alone.
+    void replacesOnlyItsOwnFiles()
     {
         QTemporaryDir work;
+        const mode_t oldMask = umask(022);
         const QString dir = work.filePath(QStringLiteral("set"));
-        QVERIFY(QDir().mkpath(dir + QStringLiteral("/map")));
-        QVERIFY(!writeFile(dir + QStringLiteral("/map/Gone.tga"), "stale").isEmpty());
-        QVERIFY(!writeFile(dir + QStringLiteral("/notes.txt"), "mine").isEmpty());
-        const Run run = runTool({geojson, QStringLiteral("--name-field"), QStringLiteral("name"),
-                                 QStringLiteral("--out"), dir});
+        const QStringList arguments{QStringLiteral("--name-field"), QStringLiteral("name"),
+                                    QStringLiteral("--out"), dir};
+        Run run = runTool(QStringList{geojson} + arguments);
+        umask(oldMask);
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/map/Gone.tga")));
-        QVERIFY(QFile::exists(dir + QStringLiteral("/map/Alpha.tga")));
+        for (const QString& made : {dir, dir + QStringLiteral("/map")})
+            QCOMPARE(QFileInfo(made).permissions() & 0x0777,
+                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QVERIFY(QFileInfo(dir + QStringLiteral("/fixture.txt")).permissions() & QFile::ReadOther);
+
+        // the same layer less Alpha, from another folder: its picture goes
+        QByteArray lessAlpha(fixture);
+        lessAlpha.replace("\"name\": \"Alpha\"", "\"name\": \"Omega\"");
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("other"))));
+        const QString second =
+            writeFile(work.filePath(QStringLiteral("other/fixture.geojson")), lessAlpha);
+        QVERIFY(!writeFile(dir + QStringLiteral("/notes.txt"), "mine").isEmpty());
+        const auto before = snapshot(dir);
+        run = runTool(QStringList{second} + arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("holds files that are not a map set's: "
+                                                 "notes.txt")),
+                 qPrintable(run.err));
+        QCOMPARE(snapshot(dir), before);
+
+        run = runTool(QStringList{second, QStringLiteral("--force")} + arguments);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/map/Alpha.tga")));
+        QVERIFY(QFile::exists(dir + QStringLiteral("/map/Omega.tga")));
         QVERIFY(QFile::exists(dir + QStringLiteral("/fixture.txt")));
-        QVERIFY(QFile::exists(dir + QStringLiteral("/notes.txt")));
+        QCOMPARE(QFile(dir + QStringLiteral("/notes.txt")).size(), 4);
+
+        // a file of the user's where a picture goes
+        QVERIFY(!writeFile(dir + QStringLiteral("/map/Alpha.tga"), "my own").isEmpty());
+        const auto mine = snapshot(dir);
+        run = runTool(QStringList{geojson, QStringLiteral("--force")} + arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("holds files of its own where the map set "
+                                                 "goes: map/Alpha.tga")),
+                 qPrintable(run.err));
+        QCOMPARE(snapshot(dir), mine);
         QCOMPARE(
             QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("set")});
+            (QStringList{QStringLiteral("other"), QStringLiteral("set")}));
+    }
+
+    // Layers as they come: what the tool says about them, and where their regions land.
+    void readsLayersAsTheyCome()
+    {
+        QTemporaryDir work;
+        const auto make = [&](const QString& input, const QStringList& more) {
+            return runTool(QStringList{input, QStringLiteral("--name-field"),
+                                       QStringLiteral("name"), QStringLiteral("--out"),
+                                       work.filePath(QStringLiteral("out-") +
+                                                     QFileInfo(input).completeBaseName() +
+                                                     more.join(QString()))} +
+                           more);
+        };
+
+        // across the antimeridian: the projection is centred there and the bulk fills the
+        // picture, the far square in an inset
+        const QString across =
+            writeFile(work.filePath(QStringLiteral("across.geojson")), acrossAntimeridian);
+        Run run = make(across, {});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("+lon_0=177 ")), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("1 region far from the rest is drawn in an "
+                                                "inset: \"Far\"")));
+        const Land land = landOf(work.filePath(QStringLiteral("out-across/map/usa.tga")));
+        QVERIFY(land.centre);
+        QVERIFY2(land.left <= 25 && land.right >= 1024 - 25,
+                 qPrintable(QStringLiteral("%1 to %2").arg(land.left).arg(land.right)));
+
+        // a sliver a billionth of a degree high: a pixel of its own, no folder left behind
+        const QString thin = writeFile(work.filePath(QStringLiteral("thin.geojson")), sliver);
+        run = make(thin, {});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("too small to own a pixel; it keeps the pixel at "
+                                                "its centre: \"Sliver\"")));
+
+        // no coordinate system, degrees: taken as longitude/latitude, in one line
+        const QString plainDegrees = writePlainShapefile(
+            work.filePath(QStringLiteral("degrees.shp")),
+            {{QStringLiteral("A"), QRectF(0, 0, 4, 4)}, {QStringLiteral("B"), QRectF(5, 0, 4, 4)}});
+        run = make(plainDegrees, {});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(
+            run.out.contains(QStringLiteral("the layer has no coordinate system; its "
+                                            "coordinates lie within longitude and latitude "
+                                            "bounds, so they are taken as longitude/latitude")));
+        QVERIFY(run.out.contains(QStringLiteral("projected with +proj=")));
+
+        // no coordinate system, metres with y downwards: plane coordinates, and --flip-y turns
+        // them the right way up
+        const QString planar =
+            writePlainShapefile(work.filePath(QStringLiteral("planar.shp")),
+                                {{QStringLiteral("North"), QRectF(500000, 0, 10000, 10000)},
+                                 {QStringLiteral("South"), QRectF(500000, 20000, 10000, 10000)}});
+        run = make(planar, {});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("they are taken as plane coordinates, y upwards; "
+                                                "which way is up cannot be known, so if the map "
+                                                "comes out upside down, run again with --flip-y")));
+        const QString upsideDown = work.filePath(QStringLiteral("out-planar/planar.txt"));
+        QVERIFY(anchorOf(upsideDown, QStringLiteral("North")).y() <
+                anchorOf(upsideDown, QStringLiteral("South")).y());
+        run = make(planar, {QStringLiteral("--flip-y")});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("y downwards (--flip-y)")));
+        const QString upright = work.filePath(QStringLiteral("out-planar--flip-y/planar.txt"));
+        QVERIFY(anchorOf(upright, QStringLiteral("North")).y() >
+                anchorOf(upright, QStringLiteral("South")).y());
+
+        QCOMPARE(
+            QDir(work.path())
+                .entryList({QStringLiteral(".plexima-mapset-*")}, QDir::AllEntries | QDir::Hidden),
+            QStringList());
+    }
+
+    // Places of one name apart from each other stay apart, and the tool names a field that tells
+    // them apart; touching parts of one name are one region. A label field gives the short
+    // column; other text fields are kept.
+    void namesAndLabels()
+    {
+        QTemporaryDir work;
+        const QString input =
+            writeFile(work.filePath(QStringLiteral("places.geojson")), repeatedNames);
+        const QString dir = work.filePath(QStringLiteral("set"));
+        const Run run = runTool({input, QStringLiteral("--name-field"), QStringLiteral("name"),
+                                 QStringLiteral("--label-field"), QStringLiteral("label"),
+                                 QStringLiteral("--out"), dir});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "1 name is shared by 2 regions apart from each other (\"Washington\" (2 "
+                     "regions)); each is a region of its own, numbered as \"Washington (2)\". "
+                     "`id` has 4 distinct values: --name-field id names every region apart")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("merged 2 regions named \"Twin\" into one")));
+
+        DataTable table;
+        QVERIFY(table.load(dir + QStringLiteral("/places.txt")));
+        QCOMPARE(table.getColumnNames(),
+                 (std::vector<QString>{QStringLiteral("name"), QStringLiteral("short"),
+                                       QStringLiteral("x"), QStringLiteral("y"),
+                                       QStringLiteral("id"), QStringLiteral("state")}));
+        QCOMPARE(table.getColumnTypes(), (std::vector<int>{1, 1, 2, 2, 1, 1}));
+        QStringList rows;
+        for (int row = 0; row < table.getRowCount(); ++row)
+            rows << QStringList{table.getCell(row, 0).text, table.getCell(row, 1).text,
+                                table.getCell(row, 4).text, table.getCell(row, 5).text}
+                        .join(QLatin1Char('|'));
+        QCOMPARE(rows, (QStringList{QStringLiteral("Washington|WA|A1|Maine"),
+                                    QStringLiteral("Washington (2)|WB|B2|Ohio"),
+                                    QStringLiteral("Twin|TW|C3|Iowa")}));
+    }
+
+    // One region without polygons among many is left out by name; the report has every list.
+    void namesWhatIsLeftOut()
+    {
+        QTemporaryDir work;
+        QByteArray layer = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "Nowhere"}, "geometry": null})";
+        for (int i = 0; i < 24; ++i)
+            layer += QStringLiteral(R"(,
+{"type": "Feature", "properties": {"name": "R%1"},
+ "geometry": {"type": "Polygon", "coordinates": [[[%1,0],[%2,0],[%2,1],[%1,1],[%1,0]]]}})")
+                         .arg(i)
+                         .arg(i + 1)
+                         .toUtf8();
+        layer += "]}";
+        const QString input = writeFile(work.filePath(QStringLiteral("row.geojson")), layer);
+        const QString dir = work.filePath(QStringLiteral("set"));
+        const Run run = runTool({input, QStringLiteral("--name-field"), QStringLiteral("name"),
+                                 QStringLiteral("--out"), dir});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("left out 1 region: region 1 \"Nowhere\" has no "
+                                                 "polygons")),
+                 qPrintable(run.out));
+        QFile report(dir + QStringLiteral("/report.txt"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY(text.contains(QStringLiteral("Regions left out:\n  region 1 \"Nowhere\"")));
+        QVERIFY(text.contains(QStringLiteral("done: 24 regions")));
+    }
+
+    // GDAL's own advice reaches the user; a region outside longitude and latitude bounds is left
+    // out before the projection is chosen, so it does not decide it.
+    void gdalAdviceAndInvalidRegions()
+    {
+        QTemporaryDir work;
+        QByteArray big = R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"name": "Big"}, "geometry": {"type": "Polygon", "coordinates": [[)";
+        for (int i = 0; i < 60000; ++i)
+            big += QStringLiteral("[%1,%2],")
+                       .arg(5.0 * std::cos(i * 2.0 * M_PI / 60000.0), 0, 'f', 9)
+                       .arg(5.0 * std::sin(i * 2.0 * M_PI / 60000.0), 0, 'f', 9)
+                       .toUtf8();
+        big += "[5,0]]]}}]}";
+        const QString bigInput = writeFile(work.filePath(QStringLiteral("big.geojson")), big);
+        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", "1");
+        Run run = runTool({bigInput, QStringLiteral("--name-field"), QStringLiteral("name"),
+                           QStringLiteral("--out"), work.filePath(QStringLiteral("big"))});
+        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", nullptr);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("OGR_GEOJSON_MAX_OBJ_SIZE")), qPrintable(run.err));
+
+        QByteArray layer = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "Beyond"},
+ "geometry": {"type": "Polygon", "coordinates": [[[100,80],[104,80],[104,120],[100,120],[100,80]]]}})";
+        for (int i = 0; i < 24; ++i)
+            layer += QStringLiteral(R"(,
+{"type": "Feature", "properties": {"name": "R%1"},
+ "geometry": {"type": "Polygon", "coordinates": [[[%1,0],[%2,0],[%2,1],[%1,1],[%1,0]]]}})")
+                         .arg(i)
+                         .arg(i + 1)
+                         .toUtf8();
+        layer += "]}";
+        const QString input = writeFile(work.filePath(QStringLiteral("row.geojson")), layer);
+        run = runTool({input, QStringLiteral("--name-field"), QStringLiteral("name"),
+                       QStringLiteral("--out"), work.filePath(QStringLiteral("row"))});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("+lon_0=12 ")), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("left out 1 region: region 1 \"Beyond\" has "
+                                                "coordinates that are not longitude/latitude")));
+    }
+
+    void help()
+    {
+        const Run run = runTool({QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.err.isEmpty());
+        for (const char* option :
+             {"--name-field", "--out", "--label-field", "--layer", "--projection", "--flip-y",
+              "--size", "--force", "--help", "Example:"})
+            QVERIFY2(run.out.contains(QLatin1String(option)), option);
     }
 
     // Names the map plane would refuse, or that would break the data file, become safe ones.

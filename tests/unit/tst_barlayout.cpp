@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +57,7 @@ private slots:
     void hits_data();
     void hits();
     void unreadableValuesStayFinite();
+    void missingValuesLeaveGaps();
     void manyRowsStillFitTheSpan_data();
     void manyRowsStillFitTheSpan();
     void placesMatchTheWholeWalk_data();
@@ -182,7 +184,8 @@ void BarLayoutTest::hits()
 void BarLayoutTest::unreadableValuesStayFinite()
 {
     // Numbers the reader may hand on (an infinity, not-a-number) and a short row without a value
-    // cell: none of them may reach the drawing as a non-finite coordinate.
+    // cell: none of them may reach the drawing as a non-finite coordinate. Not-a-number is a
+    // missing value: its place has no anchor, which the drawing and the links leave out.
     DataTable table = valueTable({std::numeric_limits<float>::infinity(),
                                   std::numeric_limits<float>::quiet_NaN(), 8.0f, 1.0f});
     std::vector<std::vector<DataCell>> cells;
@@ -192,9 +195,10 @@ void BarLayoutTest::unreadableValuesStayFinite()
     table.setContent(table.columnNames, table.columnTypes, std::move(cells));
     const BarLayout layout = layoutFor(table);
     QCOMPARE(layout.maxValue, 8.0f);
-    for (const Point3& p : layout.anchors(table, 2)) {
-        QVERIFY(std::isfinite(p.x));
-        QVERIFY(std::isfinite(p.y));
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+    for (size_t r = 0; r < anchors.size(); ++r) {
+        QVERIFY(std::isfinite(anchors[r].x));
+        QCOMPARE(std::isfinite(anchors[r].y), r != 1);
     }
     QCOMPARE(layout.anchors(table, 2)[3].y, layout.bottomMargin);
     // With no rows at all nothing can be hit and the width stays finite.
@@ -202,6 +206,38 @@ void BarLayoutTest::unreadableValuesStayFinite()
     const BarLayout none = layoutFor(empty);
     QVERIFY(std::isfinite(none.barWidth));
     QCOMPARE(none.hitTest(none.anchors(empty, 2), 0.5f, 0.5f), -1);
+}
+
+void BarLayoutTest::missingValuesLeaveGaps()
+{
+    // A missing value keeps its place in the row of bars, a gap of a bar's width, but has no bar
+    // and no anchor, so no dot and no link end; the gap is hit up to a full bar's height, so
+    // hovering it can say what is missing.
+    const float missing = std::numeric_limits<float>::quiet_NaN();
+    const DataTable table = valueTable({10, missing, 40, missing});
+    const BarLayout layout = layoutFor(table);
+    QCOMPARE(layout.maxValue, 40.0f);
+    const std::vector<Point3> anchors = layout.anchors(table, 2);
+    const BarLayout full = layoutFor(valueTable({10, 20, 40, 30}));
+    const std::vector<Point3> fullAnchors = full.anchors(valueTable({10, 20, 40, 30}), 2);
+    for (size_t r = 0; r < anchors.size(); ++r) {
+        QCOMPARE(anchors[r].x, fullAnchors[r].x);
+        QCOMPARE(std::isnan(anchors[r].y), r % 2 == 1);
+    }
+    const BarPlaces places(layout, std::make_shared<const DataTable>(table), 2);
+    QCOMPARE(places.barHeight(1), 0.0f);
+    QCOMPARE(places.barLeft(2), fullAnchors[2].x - layout.barWidth / 2);
+    const float gap = anchors[1].x;
+    for (const auto& [u, v, row] : {std::tuple{gap, 0.5f, 1},
+                                    {gap, layout.bottomMargin, 1},
+                                    {gap, 0.949f, 1},
+                                    {gap, 0.951f, -1},
+                                    {gap, 0.1f, -1},
+                                    {anchors[0].x, 0.5f, -1},
+                                    {anchors[3].x, 0.3f, 3}}) {
+        QCOMPARE(layout.hitTest(anchors, u, v), row);
+        QCOMPARE(places.hitTest(u, v), row);
+    }
 }
 
 void BarLayoutTest::manyRowsStillFitTheSpan_data()
@@ -235,11 +271,14 @@ void BarLayoutTest::manyRowsStillFitTheSpan()
 void BarLayoutTest::placesMatchTheWholeWalk_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("textEvery"); // every k-th row holds text in the value column; 0: none
-    QTest::newRow("gaps, one block") << 40 << 0;
-    QTest::newRow("gaps, text rows") << 150 << 7;
-    QTest::newRow("side by side, many blocks") << 3000 << 0;
-    QTest::newRow("side by side, text rows") << 3000 << 5;
+    QTest::addColumn<int>("textEvery");    // every k-th row holds text in the value column; 0: none
+    QTest::addColumn<int>("missingEvery"); // every k-th row misses its value; 0: none
+    QTest::newRow("gaps, one block") << 40 << 0 << 0;
+    QTest::newRow("gaps, text rows") << 150 << 7 << 0;
+    QTest::newRow("side by side, many blocks") << 3000 << 0 << 0;
+    QTest::newRow("side by side, text rows") << 3000 << 5 << 0;
+    QTest::newRow("gaps, text rows and missing values") << 150 << 7 << 4;
+    QTest::newRow("side by side, missing values") << 3000 << 0 << 3;
 }
 
 void BarLayoutTest::placesMatchTheWholeWalk()
@@ -248,9 +287,12 @@ void BarLayoutTest::placesMatchTheWholeWalk()
     // highlights, dots and links would stand off their bars by a rounding step.
     QFETCH(int, rows);
     QFETCH(int, textEvery);
+    QFETCH(int, missingEvery);
     QList<float> values;
     for (int i = 0; i < rows; ++i)
-        values << static_cast<float>((i * 7919) % 1000) / 7.0f;
+        values << (missingEvery > 0 && i % missingEvery == 2
+                       ? std::numeric_limits<float>::quiet_NaN()
+                       : static_cast<float>((i * 7919) % 1000) / 7.0f);
     DataTable table = valueTable(values);
     std::vector<std::vector<DataCell>> cells;
     for (int r = 0; r < rows; ++r) {
@@ -273,7 +315,7 @@ void BarLayoutTest::placesMatchTheWholeWalk()
         QCOMPARE(places.hasBar(r), bar);
         if (bar) {
             QCOMPARE(places.barLeft(r), left);
-            QCOMPARE(places.barHeight(r), layout.barHeight(values[r]));
+            QCOMPARE(places.barHeight(r), layout.barHeight(table.getValue(r, 2)));
             left = left + layout.barWidth + layout.barGap;
         } else {
             QVERIFY(std::isnan(places.barLeft(r)));

@@ -12,6 +12,8 @@ class CommandLineTest : public QObject
 private slots:
     void options_data();
     void options();
+    void toolkitOptions_data();
+    void toolkitOptions();
 };
 
 void CommandLineTest::options_data()
@@ -64,6 +66,10 @@ void CommandLineTest::options_data()
     QTest::newRow("a file named like an option, after --")
         << QStringList{QStringLiteral("--"), QStringLiteral("--odd.txt")} << true << 0
         << QStringLiteral("--odd.txt") << QString() << QString() << QStringList{};
+    QTest::newRow("an empty file name")
+        << QStringList{QString(), QStringLiteral("--screenshot"), QStringLiteral("out.png")}
+        << false << 2 << QString() << QString() << QString()
+        << QStringList{QStringLiteral("file name is empty"), usage};
 }
 
 void CommandLineTest::options()
@@ -87,6 +93,50 @@ void CommandLineTest::options()
         QVERIFY2(options.message.contains(part), qPrintable(options.message));
     // A program that goes on says nothing first; one that ends always says why.
     QCOMPARE(options.message.isEmpty(), run);
+}
+
+void CommandLineTest::toolkitOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("kept");
+
+    const QString a = QStringLiteral("a.txt");
+    const QString fast = QStringLiteral("--fast");
+    QTest::newRow("none") << QStringList{a, fast} << QStringList{a, fast};
+    QTest::newRow("a platform and its name")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), a}
+        << QStringList{a};
+    QTest::newRow("two dashes, and flags")
+        << QStringList{QStringLiteral("--platform"), QStringLiteral("xcb"),
+                       QStringLiteral("-reverse"), fast, QStringLiteral("-sync")}
+        << QStringList{fast};
+    QTest::newRow("a style after =, and as the next argument")
+        << QStringList{QStringLiteral("-style=fusion"), QStringLiteral("-style"),
+                       QStringLiteral("fusion"), a}
+        << QStringList{a};
+    QTest::newRow("= where the toolkit takes none")
+        << QStringList{QStringLiteral("-platform=offscreen"), a}
+        << QStringList{QStringLiteral("-platform=offscreen"), a};
+    QTest::newRow("the program's own options stay")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out.png"),
+                       QStringLiteral("--map-set"), QStringLiteral("world"), a}
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out.png"),
+                       QStringLiteral("--map-set"), QStringLiteral("world"), a};
+    QTest::newRow("after --, names of files")
+        << QStringList{QStringLiteral("--"), QStringLiteral("-platform"), a}
+        << QStringList{QStringLiteral("--"), QStringLiteral("-platform"), a};
+}
+
+// The first look at the arguments, before any window system: the toolkit's options are left
+// out, so a usage error among the rest is answered at once, and the rest parse as they will
+// once the toolkit took its own.
+void CommandLineTest::toolkitOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, kept);
+    const QString program = QStringLiteral("plexima");
+    QCOMPARE(CommandLine::withoutToolkitOptions(QStringList{program} + arguments),
+             QStringList{program} + kept);
 }
 
 PLEXIMA_TEST_MAIN(CommandLineTest)

@@ -177,7 +177,7 @@ private slots:
         const QByteArray stats = "land,gdp,growth %\nBorduria,2.5,3\nAland,1,4\nNowhere,9,5\n";
         const QStringList joinedRows{QStringLiteral("Borduria|BO|0.5|0.75|2.5|3"),
                                      QStringLiteral("Aland|AL|0.25|0.5|1|4"),
-                                     QStringLiteral("Nowhere||0|0|9|5")};
+                                     QStringLiteral("Nowhere||nan|nan|9|5")};
         QTest::newRow("beside the file") << true << false << stats << true << joinedRows;
         QTest::newRow("named folder") << false << false << stats << true << joinedRows;
         QTest::newRow("named data file") << false << true << stats << true << joinedRows;
@@ -220,8 +220,8 @@ private slots:
             QCOMPARE(table.getColumnNames()[1], QStringLiteral("short"));
             QCOMPARE(table.getColumnTypes(), (std::vector<int>{1, 1, 2, 2, 2, 3}));
             QCOMPARE(table.mapSetFolder, QDir(mapSet).absolutePath());
-            QVERIFY2(table.lastMessage.contains(QStringLiteral("1 names not in the map set "
-                                                               "world.txt: Nowhere")),
+            QVERIFY2(table.lastMessage.contains(QStringLiteral("1 name not in the map set "
+                                                               "world.txt: \"Nowhere\"")),
                      qPrintable(table.lastMessage));
             // the map plane then reads the map set's pictures
             QCOMPARE(ResourcePath::resolveMapPicture(QStringLiteral("map/Aland.tga"),

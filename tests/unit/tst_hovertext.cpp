@@ -2,9 +2,11 @@
 
 #include "data/DataTable.h"
 #include "planes/HoverText.h"
+#include "planes/PieLayout.h"
 
 #include <QApplication>
 #include <QtTest>
+#include <limits>
 
 class HoverTextTest : public QObject
 {
@@ -14,6 +16,9 @@ private slots:
     void value_data();
     void value();
     void regionOfAShortRow();
+    void barSaysWhatIsMissing_data();
+    void barSaysWhatIsMissing();
+    void sliceCountsMissingValues();
 };
 
 void HoverTextTest::value_data()
@@ -30,6 +35,10 @@ void HoverTextTest::value_data()
     QTest::newRow("percent") << 2.1f << int(ColumnType::Percent) << QStringLiteral("2.1%");
     QTest::newRow("beyond whole numbers")
         << 1e30f << int(ColumnType::Float) << QStringLiteral("1e+30");
+    QTest::newRow("missing") << std::numeric_limits<float>::quiet_NaN() << int(ColumnType::Float)
+                             << QStringLiteral("missing");
+    QTest::newRow("missing percent") << std::numeric_limits<float>::quiet_NaN()
+                                     << int(ColumnType::Percent) << QStringLiteral("missing");
 }
 
 void HoverTextTest::value()
@@ -53,6 +62,56 @@ void HoverTextTest::regionOfAShortRow()
                        DataCell{0.5f, {}, ColumnType::Float}, DataCell{0.5f, {}, ColumnType::Float},
                        DataCell{12.5f, {}, ColumnType::Float}}});
     QCOMPARE(HoverText::region(table, 0), QStringLiteral("<b>A</b>\nsize: 12.5"));
+}
+
+void HoverTextTest::barSaysWhatIsMissing_data()
+{
+    QTest::addColumn<bool>("joined");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    // rows: placed with a value; placed without one; a name the map set lacks
+    QTest::newRow("on the map") << true << 0 << QStringLiteral("Aland\nrate: 5");
+    QTest::newRow("missing value") << true << 1 << QStringLiteral("Borduria\nrate: missing");
+    QTest::newRow("not on the map")
+        << true << 2 << QStringLiteral("Atlantis\nrate: 7\nnot on the map");
+    // a table without places says nothing of maps
+    QTest::newRow("no places") << false << 2 << QStringLiteral("Atlantis\nrate: 7");
+}
+
+void HoverTextTest::barSaysWhatIsMissing()
+{
+    QFETCH(bool, joined);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const auto name = [](const char* s) {
+        return DataCell{0, QString::fromLatin1(s), ColumnType::String};
+    };
+    const auto number = [](float v) { return DataCell{v, {}, ColumnType::Float}; };
+    DataTable table;
+    table.setContent({QStringLiteral("land"), QStringLiteral("short"),
+                      QString::fromLatin1(joined ? "x" : "p"),
+                      QString::fromLatin1(joined ? "y" : "q"), QStringLiteral("rate")},
+                     {ColumnType::String, ColumnType::String, ColumnType::Float, ColumnType::Float,
+                      ColumnType::Float},
+                     {{name("Aland"), name("AL"), number(0.5f), number(0.5f), number(5)},
+                      {name("Borduria"), name("BO"), number(0.2f), number(0.2f), number(none)},
+                      {name("Atlantis"), name(""), number(none), number(none), number(7)}});
+    table.joined = joined;
+    QCOMPARE(HoverText::bar(table, 0, 4, row), text);
+}
+
+void HoverTextTest::sliceCountsMissingValues()
+{
+    const PieLayout pie({30, 90}, 120);
+    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 0),
+             QStringLiteral("rate\nsum: 30\nshare: 25%"));
+    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 1, 2),
+             QStringLiteral("rate\nsum: 90\nshare: 75%\nmissing: 2 rows"));
+    const DataTable table =
+        TestSupport::floatTable({{1, std::numeric_limits<float>::quiet_NaN()}, {2, 3}});
+    QCOMPARE(HoverText::missingCount(table, 0), 0);
+    QCOMPARE(HoverText::missingCount(table, 1), 1);
 }
 
 PLEXIMA_TEST_MAIN(HoverTextTest)

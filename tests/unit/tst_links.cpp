@@ -201,6 +201,23 @@ void LinksTest::pieRecords_data()
         << std::vector<std::vector<float>>{{1, 2}} << std::vector<int>{5, 1} << std::vector<int>{1};
     QTest::newRow("no columns") << std::vector<std::vector<float>>{{1, 2}, {3, 4}}
                                 << std::vector<int>{} << std::vector<int>{0, 0};
+    // A missing value stands in no slice; a row of missing values links to none.
+    QTest::newRow("missing values")
+        << std::vector<std::vector<float>>{{notANumber, 2, notANumber},
+                                           {notANumber, notANumber, notANumber},
+                                           {notANumber, -1, notANumber}}
+        << std::vector<int>{0, 1, 2} << std::vector<int>{1, LinkRecord::none, 0};
+    {
+        std::vector<float> missing(300, notANumber);
+        std::vector<int> all(missing.size());
+        for (std::size_t j = 0; j < all.size(); ++j)
+            all[j] = static_cast<int>(j);
+        std::vector<float> last = missing;
+        last.back() = 1.0f;
+        QTest::newRow("missing values, many slices")
+            << std::vector<std::vector<float>>{missing, last} << all
+            << std::vector<int>{LinkRecord::none, 299};
+    }
     // Slice numbers past a byte are kept whole.
     for (const int slices : {256, 301}) {
         std::vector<float> row(static_cast<std::size_t>(slices), 1.0f);
@@ -246,6 +263,12 @@ void LinksTest::pairs_data()
         << map << pie << pie << 2 << std::vector<LinkPair>{};
     QTest::newRow("highlight item past every item")
         << map << map << map << 9 << std::vector<LinkPair>{};
+    // A row that no item stands for on one plane has no link, highlighted or not.
+    const std::vector<int> pieWithout{1, LinkRecord::none, 1, 3};
+    QTest::newRow("row without an item")
+        << map << pieWithout << none << -1 << std::vector<LinkPair>{{0, 1}, {2, 1}, {3, 3}};
+    QTest::newRow("highlighted row without an item")
+        << pieWithout << map << map << 1 << std::vector<LinkPair>{};
     // Records must not be read past their end.
     QTest::newRow("short record") << map << std::vector<int>{0, 1} << none << -1
                                   << std::vector<LinkPair>{{0, 0}, {1, 1}};

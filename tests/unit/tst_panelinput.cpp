@@ -23,6 +23,8 @@ private slots:
     void proposal();
     void refusal_data();
     void refusal();
+    void mapNeedsPlaces_data();
+    void mapNeedsPlaces();
     void placementTyped_data();
     void placementTyped();
     void placementRefused_data();
@@ -139,6 +141,58 @@ void PanelInputTest::refusal()
     if (reason.isEmpty()) {
         QCOMPARE(got, QString());
     } else {
+        QVERIFY2(got.contains(reason), qPrintable(got));
+        QVERIFY(!got.contains(QLatin1Char('\n')));
+    }
+}
+
+void PanelInputTest::mapNeedsPlaces_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("joined");
+    QTest::addColumn<QString>("joinRefusal");
+    QTest::addColumn<QString>("reason"); // a part of the line, empty when accepted
+
+    const QStringList plain{QStringLiteral("state"), QStringLiteral("income"),
+                            QStringLiteral("frost"), QStringLiteral("area")};
+    const QStringList placed{QStringLiteral("state"), QStringLiteral("short"), QStringLiteral("x"),
+                             QStringLiteral("y")};
+    QTest::newRow("csv without places")
+        << true << plain << false << QString()
+        << QStringLiteral("no places on a map. Give the file x and y columns");
+    QTest::newRow("csv without places says how to join")
+        << true << plain << false << QString() << QStringLiteral("--map-set DIR");
+    QTest::newRow("csv whose join was refused")
+        << true << plain << false << QStringLiteral("not joined: no name matches")
+        << QStringLiteral("(not joined: no name matches)");
+    QTest::newRow("csv with x and y") << true << placed << false << QString() << QString();
+    QTest::newRow("csv joined to a map set") << true << placed << true << QString() << QString();
+    // a native file keeps its rule: places in columns 3 and 4, whatever their names
+    QTest::newRow("native file") << false << plain << false << QString() << QString();
+}
+
+void PanelInputTest::mapNeedsPlaces()
+{
+    QFETCH(bool, csv);
+    QFETCH(QStringList, names);
+    QFETCH(bool, joined);
+    QFETCH(QString, joinRefusal);
+    QFETCH(QString, reason);
+    DataTable table = tableOfRows({4, 4}, 4);
+    table.columnNames.assign(names.begin(), names.end());
+    table.columnTypes[0] = ColumnType::String;
+    table.csv = csv;
+    table.joined = joined;
+    table.joinRefusal = joinRefusal;
+    PlaneRequest request;
+    request.kind = PlaneKind::Map;
+    request.columns = {0, 2, 3};
+    const QString got = PlaneRequestCheck::refusal(request, table);
+    if (reason.isEmpty()) {
+        QCOMPARE(got, QString());
+    } else {
+        QVERIFY2(got.startsWith(QStringLiteral("cannot add landscape plane: ")), qPrintable(got));
         QVERIFY2(got.contains(reason), qPrintable(got));
         QVERIFY(!got.contains(QLatin1Char('\n')));
     }

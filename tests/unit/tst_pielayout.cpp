@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "data/DataTable.h"
 #include "planes/PieLayout.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ private slots:
     void hits();
     void emptyPie_data();
     void emptyPie();
+    void missingValuesCountInNoSum();
     void colourCounts_data();
     void colourCounts();
     void closeColoursMoveApart_data();
@@ -209,6 +211,25 @@ void PieLayoutTest::emptyPie()
     }
     for (const auto& [u, v] : {std::pair{0.6f, 0.6f}, {0.4f, 0.3f}, {0.45f, 0.7f}})
         QCOMPARE(pie.hitTest(u, v), -1);
+}
+
+void PieLayoutTest::missingValuesCountInNoSum()
+{
+    // Two columns with a missing value each: the sums are those of the values there, and a
+    // column of nothing but missing values is an empty share, not a pie of not-a-number.
+    const float missing = std::numeric_limits<float>::quiet_NaN();
+    const DataTable table = TestSupport::floatTable(
+        {{10, missing, missing}, {missing, 30, missing}, {20, 60, missing}});
+    std::vector<float> sums;
+    float total = 0.0f;
+    PieLayout::columnSums(table, {0, 1, 2}, sums, total);
+    QCOMPARE(sums, (std::vector<float>{30, 90, 0}));
+    QCOMPARE(total, 120.0f);
+    const PieLayout pie(sums, total);
+    QVERIFY(!pie.isEmpty());
+    QCOMPARE(pie.shareText(0), u"25"_s);
+    QCOMPARE(pie.shareText(1), u"75"_s);
+    QCOMPARE(pie.shareText(2), u"0"_s);
 }
 
 void PieLayoutTest::colourCounts_data()

@@ -4,7 +4,9 @@
 #include "viewfile/ViewFile.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +29,8 @@ private slots:
     void roundTrip();
     void refused_data();
     void refused();
+    void writeTarget_data();
+    void writeTarget();
 };
 
 void ViewFileTest::roundTrip()
@@ -159,6 +163,58 @@ void ViewFileTest::refused()
     QVERIFY(!reason.contains(QLatin1Char('\n')));
     // Nothing of a refused file is taken.
     QCOMPARE(view.dataFile, QStringLiteral("kept.txt"));
+}
+
+void ViewFileTest::writeTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a new file") << QStringLiteral("new.plexima") << QString();
+    QTest::newRow("a file replaced") << QStringLiteral("old.plexima") << QString();
+    QTest::newRow("a named pipe") << QStringLiteral("pipe.plexima")
+                                  << QStringLiteral("is a named pipe, not a plain file");
+    QTest::newRow("a folder") << QStringLiteral("folder.plexima")
+                              << QStringLiteral("is a folder, not a plain file");
+    QTest::newRow("a device") << QStringLiteral("/dev/zero")
+                              << QStringLiteral("is a character device, not a plain file");
+}
+
+// A view is written beside its target and renamed into place, so a reader never sees half of
+// it; a target that is no plain file is refused, never opened (a pipe would block until read).
+void ViewFileTest::writeTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = QDir(dir.path()).absoluteFilePath(target);
+    if (target.startsWith(QLatin1String("pipe")))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (target.startsWith(QLatin1String("folder")))
+        QVERIFY(QDir(dir.path()).mkdir(target));
+    if (target.startsWith(QLatin1String("old"))) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+
+    ViewFile view;
+    view.dataFile = QStringLiteral("d.txt");
+    QString reason;
+    const bool written = view.write(path, reason);
+    QCOMPARE(written, error.isEmpty());
+    if (!written) {
+        QVERIFY2(reason.contains(error), qPrintable(reason));
+        QVERIFY(!QFileInfo(path).isFile() || target.startsWith(QLatin1Char('/')));
+        return;
+    }
+    ViewFile read;
+    QVERIFY2(ViewFile::read(path, read, reason), qPrintable(reason));
+    QCOMPARE(read.dataFile, view.dataFile);
+    // nothing left beside it
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{target});
 }
 
 PLEXIMA_TEST_MAIN(ViewFileTest)
