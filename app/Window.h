@@ -1,9 +1,10 @@
 #pragma once
 
-#include "planes/Point3.h"
+#include "common/Point3.h"
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 class DataTable;
@@ -36,6 +37,11 @@ struct PlaneTabWidgets
     int kind = 0;
     QPushButton* removeButton = nullptr;
     QPushButton* addButton = nullptr;
+    // The tab's list of columns to add, when a plane is made from such a list (the pie's);
+    // "add plane" waits for an entry.
+    QComboBox* columnList = nullptr;
+    // How many planes the tab has listed since the last load; entries are numbered by it.
+    int* counter = nullptr;
 };
 
 // The main window: the control panel's four tabs on the left, the 3D view on the right.
@@ -206,9 +212,17 @@ private:
     void createBarTab();
     void createPieTab();
     void buildPlaneTab(PlaneTabWidgets w);
+    // The widgets of the tab of `kind`; all null for no kind.
+    PlaneTabWidgets tabOf(int kind) const;
+    QComboBox* planeListOf(int kind) const { return tabOf(kind).planeBox; }
+    // Every tab's placement fields show the proposed position.
+    void showProposal();
     // Keeps the greyed buttons in step with the lists, whatever changes them.
     void connectCommandStates();
     void createSaveShortcuts();
     // A save dialog starting in `folder`, which then remembers the chosen file's folder.
     QString askSavePath(const QString& caption, const QString& filter, QString& folder);
+
+    // The plane tabs by kind.
+    std::map<int, PlaneTabWidgets> planeTabs;
 };

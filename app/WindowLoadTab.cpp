@@ -1,5 +1,6 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/TableLoader.h"
@@ -7,7 +8,7 @@
 #include "panel/StatusLabel.h"
 #include "planes/BarLayout.h"
 #include "view/GLWidget.h"
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>
@@ -191,19 +192,15 @@ bool Window::finishLoad(bool read, const QString& path)
     barTitleBox->clear();
 
     nextPlanePos = {-2.0f, 4.0f, -10.0f};
-    for (QLineEdit* edit : {landPosX, barPosX, piePosX})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.x));
-    for (QLineEdit* edit : {landPosY, barPosY, piePosY})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.y));
-    for (QLineEdit* edit : {landPosZ, barPosZ, piePosZ})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.z));
+    showProposal();
 
-    mapCount = barCount = pieCount = 0;
+    for (const auto& [kind, w] : planeTabs)
+        *w.counter = 0;
 
-    const std::pair<int, QComboBox*> planeLists[] = {{PlaneKind::Pie, piePlaneBox},
-                                                     {PlaneKind::Bar, barPlaneBox},
-                                                     {PlaneKind::Map, landPlaneBox}};
-    for (const auto& [kind, list] : planeLists) {
+    // The last tab's planes go first.
+    for (auto tab = planeTabs.rbegin(); tab != planeTabs.rend(); ++tab) {
+        const int kind = tab->first;
+        QComboBox* list = tab->second.planeBox;
         while (list->count() > 0) {
             int i = list->currentIndex();
             // A list with entries but no current one would otherwise never empty.

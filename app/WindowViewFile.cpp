@@ -2,17 +2,17 @@
 #include "app/Window.h"
 
 #include "common/FileKind.h"
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
-#include "planes/planeBar.h"
-#include "planes/planePie.h"
+#include "planes/PlaneKinds.h"
+#include "planes/planeBase.h"
 #include "view/GLWidget.h"
 #include "view/PlaneRequest.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -53,9 +54,7 @@ int findColumn(const std::vector<QString>& names, const ViewColumn& column)
 
 QString kindText(int kind)
 {
-    return kind == PlaneKind::Map   ? QStringLiteral("landscape")
-           : kind == PlaneKind::Bar ? QStringLiteral("bar chart")
-                                    : QStringLiteral("pie chart");
+    return PlaneKinds::title(kind);
 }
 
 bool numeric(int type)
@@ -103,10 +102,15 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
     for (size_t i = 0; i < view.planes.size(); ++i) {
         const ViewPlane& plane = view.planes[i];
         const int number = static_cast<int>(i) + 1;
+        const PlaneKindRow* kind = PlaneKinds::find(plane.kind);
+        if (!kind) {
+            error = QStringLiteral("plane %1 is of no kind").arg(number);
+            return false;
+        }
         PlaneRequest request;
         request.kind = plane.kind;
-        if (plane.kind == PlaneKind::Map) {
-            request.columns = {0, 2, 3};
+        if (!kind->fixedColumns.empty()) {
+            request.columns = kind->fixedColumns;
         } else {
             for (const ViewColumn& c : plane.columns) {
                 const int found = findColumn(names, c);
@@ -137,8 +141,8 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
             return false;
         }
-        const int items = plane.kind == PlaneKind::Pie ? static_cast<int>(request.columns.size())
-                                                       : table.getRowCount();
+        const int items =
+            kind->itemPerColumn ? static_cast<int>(request.columns.size()) : table.getRowCount();
         if (plane.highlighted >= items) {
             const bool pie = plane.kind == PlaneKind::Pie;
             error =
@@ -188,23 +192,19 @@ bool Window::saveViewFile(const QString& path, QString* error)
     view.dataFile = QDir::isRelativePath(relative) ? relative : dataFile;
     view.proposal = nextPlanePos;
     const std::vector<QString> names = glWidget->columnNames();
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
-        for (int i = 0; const planeBase* p = scene->plane(kind, i); ++i) {
+    for (const PlaneKindRow& kind : PlaneKinds::all()) {
+        for (int i = 0; const planeBase* p = scene->plane(kind.kind, i); ++i) {
             ViewPlane plane;
-            plane.kind = kind;
+            plane.kind = kind.kind;
             plane.pose = spatialPose(*p);
             plane.flat = p->displayMode == DisplayMode::Flat || p->goingTo2D;
             plane.highlighted = p->highlighted;
-            if (kind == PlaneKind::Bar) {
-                const auto* bar = static_cast<const planeBar*>(p);
-                plane.columns = {columnAt(names, bar->titleColumn()),
-                                 columnAt(names, bar->valueColumn())};
-            } else if (kind == PlaneKind::Pie) {
-                const auto* pie = static_cast<const planePie*>(p);
-                for (int c : pie->columns)
+            if (kind.savedColumns) {
+                for (int c : kind.savedColumns(*p))
                     plane.columns.push_back(columnAt(names, c));
-                plane.colours = pie->colours;
             }
+            if (kind.colours)
+                plane.colours = kind.colours(*p);
             view.planes.push_back(plane);
         }
     }
@@ -279,7 +279,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
 
     PlaneScene* scene = glWidget->scene;
     // The load removed every plane: each kind's list fills from index 0 in the file's order.
-    int planesOfKind[4] = {0, 0, 0, 0};
+    std::map<int, int> planesOfKind;
     int flatPlaneKind = 0;
     int flatPlaneIndex = -1;
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -292,11 +292,9 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
         listPlaneEntry(saved.kind);
         p->setPose(saved.pose);
         p->highlighted = saved.highlighted;
-        if (saved.kind == PlaneKind::Pie && !saved.colours.empty()) {
-            auto* pie = static_cast<planePie*>(p);
-            if (saved.colours.size() == pie->colours.size())
-                pie->colours = saved.colours;
-        }
+        const PlaneKindRow* kind = PlaneKinds::find(saved.kind);
+        if (kind && kind->setColours && !saved.colours.empty())
+            kind->setColours(*p, saved.colours);
         p->needsRedraw = true;
         if (saved.flat) {
             flatPlaneKind = saved.kind;
@@ -310,19 +308,11 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
                      });
 
     nextPlanePos = view.proposal;
-    for (QLineEdit* edit : {landPosX, barPosX, piePosX})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.x));
-    for (QLineEdit* edit : {landPosY, barPosY, piePosY})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.y));
-    for (QLineEdit* edit : {landPosZ, barPosZ, piePosZ})
-        edit->setText(PanelNumbers::proposal(nextPlanePos.z));
+    showProposal();
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
     if (flatPlaneKind != 0) {
-        QComboBox* list = flatPlaneKind == PlaneKind::Map   ? landPlaneBox
-                          : flatPlaneKind == PlaneKind::Bar ? barPlaneBox
-                                                            : piePlaneBox;
-        list->setCurrentIndex(flatPlaneIndex);
+        planeListOf(flatPlaneKind)->setCurrentIndex(flatPlaneIndex);
         animatePlane(flatPlaneKind);
     }
     statusLabel->setStatus(tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName()));

@@ -266,9 +266,9 @@ Timings interact(int rows, int clicks, int dragSteps)
         return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     };
     result.stillFrame = stillFrame();
-    view->scene->keepLinkPicture = false;
+    view->scene->keepLinks = false;
     const double everyLink = stillFrame();
-    view->scene->keepLinkPicture = true;
+    view->scene->keepLinks = true;
     std::printf("%6d rows: click to highlighted frame %.3f s, drag frame %.3f s (%.1f frames/s), "
                 "%d links while dragged; still frame %.3f s, a frame drawing all %d links "
                 "%.3f s\n",
@@ -330,7 +330,7 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
         std::printf("no bar chart or pie at %d rows\n", rows);
         return result;
     }
-    scene->keepLinkPicture = keep;
+    scene->keepLinks = keep;
     {
         const BenchSupport::QuietOutput quiet;
         sendControl(view, true);
@@ -340,7 +340,7 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
 
     const QPointF on = ViewProjection::onScreen(view, scene->barPlanes.front(), 0.5f, 0.5f);
     const QPointF off(4.0, 4.0);
-    const std::uint64_t reusedBefore = scene->linkPicture.reuses;
+    const std::uint64_t reusedBefore = scene->keptLinks.reuses;
     std::vector<double> times;
     for (int i = 0; i < moves; ++i) {
         QElapsedTimer clock;
@@ -352,7 +352,7 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
         settle(counter, 100, 60000);
     }
     result.handle = median(times);
-    const auto reused = scene->linkPicture.reuses - reusedBefore;
+    const auto reused = scene->keptLinks.reuses - reusedBefore;
     {
         const BenchSupport::QuietOutput quiet;
         sendControl(view, false);
@@ -366,7 +366,7 @@ HandleTimings handleFrames(int rows, bool keep, int moves)
         PlanePose pose = pie->pose();
         pose.x += i % 2 == 0 ? 0.01f : -0.01f;
         pie->setPose(pose);
-        scene->keepLinkPicture = i % 2 == 0;
+        scene->keepLinks = i % 2 == 0;
         QElapsedTimer clock;
         clock.start();
         view->requestFrame();

@@ -3,6 +3,8 @@
 
 #include "Benchmark.h"
 
+#include "../tests/TargaFiles.h"
+
 #include "planes/TargaImage.h"
 
 #include <QDir>
@@ -19,27 +21,10 @@ namespace {
 constexpr int width = 1024;
 constexpr int height = 768;
 
+// Top row first, so the flip runs too.
 QByteArray header(int type)
 {
-    const char bytes[18] = {0,
-                            0,
-                            char(type),
-                            0,
-                            0,
-                            0,
-                            0,
-                            0,
-                            0,
-                            0,
-                            0,
-                            0,
-                            char(width & 0xFF),
-                            char(width >> 8),
-                            char(height & 0xFF),
-                            char(height >> 8),
-                            32,
-                            0x28}; // top row first, so the flip runs too
-    return QByteArray(bytes, sizeof bytes);
+    return TargaFiles::header(type, width, height, 32, 0x28);
 }
 
 // Flat areas with edges, as in a map: long runs broken by short raw stretches.

@@ -1,6 +1,7 @@
 #include "interaction/HoverTips.h"
 
-#include "interaction/HoverText.h"
+#include "planes/PlaneKinds.h"
+#include "planes/planeBase.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
@@ -18,8 +19,13 @@ QString HoverTips::textAt(float x, float y)
         return {};
     // Picking reads the depth buffer that the last frame left in the view's context.
     view->makeCurrent();
+    // The text comes from the table the planes were made from: a load removes every plane.
     const SceneItem item = view->scene->itemUnder(x, y);
-    return HoverText::forItem(*view->scene, item, *view->table);
+    const planeBase* p = view->scene->plane(item.kind, item.index);
+    const PlaneKindRow* kind = PlaneKinds::find(item.kind);
+    if (!p || !kind || !kind->hoverText || item.item < 0 || !view->table)
+        return {};
+    return kind->hoverText(*p, item.item, *view->table);
 }
 
 bool HoverTips::eventFilter(QObject* watched, QEvent* event)

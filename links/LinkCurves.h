@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/Point3.h"
 #include "links/LinkTypes.h"
 #include "planes/PlaneGeometry.h"
-#include "planes/Point3.h"
 
 #include <functional>
 #include <vector>

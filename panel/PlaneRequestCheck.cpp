@@ -1,61 +1,10 @@
 #include "panel/PlaneRequestCheck.h"
 
-#include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
+#include "planes/PlaneKinds.h"
 #include "view/PlaneRequest.h"
-#include "view/SceneTypes.h"
 
 namespace {
-
-// "column 3 (\"share\")", counted from 1 as a user counts.
-QString describeColumn(const DataTable& table, int column)
-{
-    QString text = QStringLiteral("column %1").arg(column + 1);
-    if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
-        text += QStringLiteral(" (\"%1\")").arg(table.columnNames[static_cast<size_t>(column)]);
-    return text;
-}
-
-QString missingColumn(const DataTable& table, int column)
-{
-    for (int row = 0; row < table.getRowCount(); ++row) {
-        if (column < 0 || table.getRowLength(row) <= column)
-            return QStringLiteral("line %1 of the data file has no field for %2")
-                .arg(table.fileLine(row))
-                .arg(describeColumn(table, column));
-    }
-    return {};
-}
-
-// Whether a CSV table says where its rows lie: a join to a map set, or x and y columns of its
-// own where the map plane reads them.
-bool hasPlaces(const DataTable& table)
-{
-    if (table.joined)
-        return true;
-    const std::vector<QString>& names = table.columnNames;
-    const std::vector<int>& types = table.columnTypes;
-    const auto numeric = [&types](size_t c) {
-        return c < types.size() &&
-               (types[c] == ColumnType::Float || types[c] == ColumnType::Percent);
-    };
-    return names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y") &&
-           numeric(2) && numeric(3);
-}
-
-QString kindName(int kind)
-{
-    switch (kind) {
-    case PlaneKind::Map:
-        return QStringLiteral("landscape");
-    case PlaneKind::Bar:
-        return QStringLiteral("bar chart");
-    case PlaneKind::Pie:
-        return QStringLiteral("pie chart");
-    default:
-        return QStringLiteral("the");
-    }
-}
 
 // The fields refuse such numbers as they are typed; text put there otherwise is refused here,
 // rather than cut to the int range and the plane sent out of sight.
@@ -75,7 +24,7 @@ QString placementRefusal(const PlaneRequest& request)
     for (const Field& f : fields) {
         if (f.value < -f.limit || f.value > f.limit)
             return QStringLiteral("cannot add %1 plane: %2 must lie between %3 and %4")
-                .arg(kindName(request.kind), QLatin1String(f.name))
+                .arg(PlaneKinds::title(request.kind), QLatin1String(f.name))
                 .arg(-f.limit)
                 .arg(f.limit);
     }
@@ -91,49 +40,8 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
     const QString placement = placementRefusal(request);
     if (!placement.isEmpty())
         return placement;
-    switch (request.kind) {
-    case PlaneKind::Map:
-        if (table.csv && !hasPlaces(table)) {
-            QString line = QStringLiteral(
-                "cannot add landscape plane: the rows have no places on a map. Give the file x "
-                "and y columns (its 3rd and 4th), or join it to a map set whose regions its "
-                "first column names: --map-set DIR on the command line, or a map set beside the "
-                "file");
-            if (!table.joinRefusal.isEmpty())
-                line += QStringLiteral(" (") + table.joinRefusal + QLatin1Char(')');
-            return line;
-        }
-        for (int row = 0; row < table.getRowCount(); ++row) {
-            const int cells = table.getRowLength(row);
-            if (cells < 4)
-                return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
-                                      "%2 of the 4 fields the map needs")
-                    .arg(table.fileLine(row))
-                    .arg(cells);
-        }
-        return {};
-    case PlaneKind::Bar: {
-        if (request.columns.size() < 2)
-            return QStringLiteral(
-                "cannot add bar chart plane: it needs a title and a source column");
-        // Bars titled by row number read no label column; a CSV file labels them from the
-        // title column itself, a native data file from the column after it.
-        const int title = request.columns[0];
-        const QString noLabel =
-            title < 0 ? QString() : missingColumn(table, table.csv ? title : title + 1);
-        if (!noLabel.isEmpty())
-            return (table.csv ? QStringLiteral("cannot add bar chart plane: %1, the title column")
-                              : QStringLiteral("cannot add bar chart plane: %1, the label column "
-                                               "after the title column"))
-                .arg(noLabel);
-        const QString noValue = missingColumn(table, request.columns[1]);
-        if (!noValue.isEmpty())
-            return QStringLiteral("cannot add bar chart plane: %1, the value column").arg(noValue);
-        return {};
-    }
-    default:
-        return {};
-    }
+    const PlaneKindRow* row = PlaneKinds::find(request.kind);
+    return row && row->refusal ? row->refusal(request.columns, table) : QString();
 }
 
 } // namespace PlaneRequestCheck

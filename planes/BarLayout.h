@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planes/Point3.h"
+#include "common/Point3.h"
 
 #include <QString>
 #include <vector>

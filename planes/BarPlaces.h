@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/Point3.h"
 #include "planes/BarLayout.h"
-#include "planes/Point3.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planes/Point3.h"
+#include "common/Point3.h"
 
 // A plane's placement: position of its local origin (its top-right corner) and its turns in
 // degrees about x and y.

@@ -2,6 +2,7 @@
 
 #include "planes/PlaneIcon.h"
 
+#include "common/SceneTypes.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
 
@@ -48,4 +49,40 @@ void PlaneIcon::setState(int s)
     state = s;
     if (redrawFlag)
         *redrawFlag = true;
+}
+
+namespace {
+
+float iconOpacity(int state)
+{
+    switch (state) {
+    case IconState::Shown:
+        return 0.7f;
+    case IconState::Lit:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+} // namespace
+
+void PlaneIcon::draw()
+{
+    alpha = iconOpacity(state);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(x, y, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(x + width, y, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(x + width, y + height, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(x, y + height, 0.0f);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/DataTable.h"
+#include "kept/KeptLayer.h"
 #include "planes/BarLayout.h"
 #include "planes/BarPlaces.h"
-#include "planes/KeptPicture.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
@@ -55,7 +55,7 @@ public:
     // Where each row's bar and anchor stand.
     BarPlaces places;
     // The chart without a highlight, kept.
-    KeptPicture base;
+    KeptLayer base;
     // How often the whole chart was drawn.
     int chartDraws = 0;
 

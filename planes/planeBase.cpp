@@ -3,7 +3,17 @@
 #include "planes/planeBase.h"
 
 #include "common/Diagnostics.h"
+#include "common/SceneTypes.h"
 #include "planes/GLCapabilities.h"
+#include "planes/Handles.h"
+#include "planes/PlaneHost.h"
+#include "planes/PlaneViewport.h"
+#include "planes/PoseAnimation.h"
+#include "planes/Unprojection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -72,7 +82,7 @@ int planeBase::itemAt(float, float) const
 }
 
 void planeBase::attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
-                           GLWidget* v)
+                           PlaneViewport* v)
 {
     view = v;
     setData(std::move(columns), table);
@@ -161,4 +171,270 @@ void planeBase::drawRectangle() const
     glTexCoord2f(0.0f, 1.0f);
     glVertex3f(-4.0f, 0.0f, 0.0f);
     glEnd();
+}
+
+// A plane's work in each frame: its 2D/3D flight, its texture when something changed, and its
+// textured rectangle in the scene.
+
+void planeBase::render(float dt)
+{
+    if (!targetReady || !hasData)
+        return;
+    animate(dt);
+
+    if (needsRedraw) {
+        needsRedraw = false;
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // The view's framebuffer is the one bound while the scene draws.
+        GLint windowFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+        glViewport(0, 0, 1024, 768);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        drawContent();
+        ++contentDraws;
+
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        drawIcons();
+
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    drawRectangle();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void planeBase::animate(float dt)
+{
+    if (goingTo2D) {
+        PlanePose p = pose();
+        if (PoseAnimation::step(p, alpha, pose3D, pose2D, 1.0f, dt, animationSpeed)) {
+            goingTo2D = false;
+            displayMode = DisplayMode::Flat;
+        }
+        setPose(p);
+        if (scene)
+            scene->sortDrawOrderStep();
+    }
+    if (goingTo3D) {
+        PlanePose p = pose();
+        if (PoseAnimation::step(p, alpha, pose2D, pose3D, alpha3D, dt, animationSpeed)) {
+            goingTo3D = false;
+            displayMode = DisplayMode::Spatial;
+        }
+        setPose(p);
+        if (scene)
+            scene->sortDrawOrderStep();
+    }
+}
+
+void planeBase::animateTo2D()
+{
+    if (displayMode == DisplayMode::Spatial)
+        pose3D = pose();
+    displayMode = DisplayMode::Animating;
+    goingTo3D = false;
+    goingTo2D = true;
+}
+
+void planeBase::animateTo3D()
+{
+    displayMode = DisplayMode::Animating;
+    goingTo3D = true;
+    goingTo2D = false;
+}
+
+void planeBase::drawIcons()
+{
+    for (PlaneIcon& icon : icons)
+        icon.draw();
+}
+
+// Picking by the depth buffer: the render pass leaves every plane's surface in it, so the depth
+// under the mouse gives the 3D point the user clicked.
+
+void planeBase::toPlaneCoords(float& x, float& y)
+{
+    const float width = view ? static_cast<float>(view->logicalWidth()) : 1024.0f;
+    const float height = view ? static_cast<float>(view->logicalHeight()) : 768.0f;
+    // Mouse positions are logical pixels; the depth buffer has device pixels.
+    const double ratio = view ? view->pixelRatio() : 1.0;
+    const int pixelWidth = view ? view->pixelWidth() : 1024;
+    const int pixelHeight = view ? view->pixelHeight() : 768;
+    const int column = std::clamp(static_cast<int>(std::floor(x * ratio)), 0, pixelWidth - 1);
+    const int row =
+        std::clamp(pixelHeight - 1 - static_cast<int>(std::floor(y * ratio)), 0, pixelHeight - 1);
+
+    GLfloat depth = 1.0f;
+    glReadPixels(column, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+
+    const Point3 eye = Unprojection::toEye(x, y, depth, width, height, projection);
+    const Point3 local = PlaneGeometry::worldToLocal(pose(), eye);
+    if (!(std::fabs(local.z) <= 0.05f)) {
+        x = -1.0f;
+        y = -1.0f;
+        return;
+    }
+    const Point3 units = PlaneGeometry::localToPlaneUnits(local);
+    x = units.x;
+    y = units.y;
+}
+
+bool planeBase::locate(float x, float y, float& u, float& v)
+{
+    u = x;
+    v = y;
+    toPlaneCoords(u, v);
+    return Handles::onPlane(u, v);
+}
+
+bool planeBase::pickItem(float x, float y)
+{
+    float u = 0.0f;
+    float v = 0.0f;
+    if (locate(x, y, u, v)) {
+        needsRedraw = true;
+        hitTest(u, v);
+        return true;
+    }
+    clearHighlight();
+    return false;
+}
+
+void planeBase::clearHighlight()
+{
+    if (highlighted == -1)
+        return;
+    highlighted = -1;
+    needsRedraw = true;
+}
+
+// Navigate mode: while Control is held, a plane shows its handles, and presses and drags turn,
+// move, fly or delete it.
+
+bool planeBase::placementHandlesOffered() const
+{
+    return displayMode != DisplayMode::Flat && !goingTo2D;
+}
+
+void planeBase::showIcons()
+{
+    if (placementHandlesOffered()) {
+        icons[Handles::Book].setState(IconState::Shown);
+        icons[Handles::Garage].setState(IconState::Shown);
+        icons[Handles::Drag].setState(IconState::Shown);
+    }
+    icons[Handles::Delete].setState(IconState::Shown);
+    icons[Handles::Zoom].setState(IconState::Shown);
+    needsRedraw = true;
+}
+
+void planeBase::hideIcons()
+{
+    for (PlaneIcon& icon : icons)
+        icon.setState(IconState::Hidden);
+    needsRedraw = true;
+}
+
+void planeBase::clearDragMode()
+{
+    dragMode = DragMode::None;
+}
+
+bool planeBase::press(float x, float y, int button)
+{
+    lastMouseX = x;
+    lastMouseY = y;
+    float u = x;
+    float v = y;
+    toPlaneCoords(u, v);
+    if (!Handles::onPlane(u, v))
+        return false;
+    if (Handles::inLeftEdge(u, v)) {
+        dragMode = DragMode::TurnY;
+        return true;
+    }
+    if (Handles::inBottomEdge(u, v)) {
+        dragMode = DragMode::TurnX;
+        return true;
+    }
+    if (Handles::inCentre(u, v))
+        dragMode = button == 0 ? DragMode::MoveXY : DragMode::MoveZ;
+    if (Handles::inZoom(u, v)) {
+        if (displayMode == DisplayMode::Spatial) {
+            icons[Handles::Book].setState(IconState::Hidden);
+            icons[Handles::Garage].setState(IconState::Hidden);
+            icons[Handles::Drag].setState(IconState::Hidden);
+            animateTo2D();
+        } else if (displayMode == DisplayMode::Flat) {
+            icons[Handles::Book].setState(IconState::Shown);
+            icons[Handles::Garage].setState(IconState::Shown);
+            icons[Handles::Drag].setState(IconState::Shown);
+            animateTo3D();
+        }
+        icons[Handles::Zoom].setState(IconState::Shown);
+        icons[Handles::Delete].setState(IconState::Shown);
+        needsRedraw = true;
+    }
+    if (Handles::inDelete(u, v))
+        deleteRequested = true;
+    return true;
+}
+
+void planeBase::drag(float x, float y)
+{
+    const float dx = x - lastMouseX;
+    const float dy = y - lastMouseY;
+    lastMouseX = x;
+    lastMouseY = y;
+
+    if (dragMode == DragMode::None) {
+        // Only the net change of each icon counts, so hovering over a handle redraws the
+        // texture once rather than on every mouse step.
+        float u = x;
+        float v = y;
+        toPlaneCoords(u, v);
+        std::array<int, 5> current;
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            current[i] = icons[i].state;
+        const std::array<int, 5> wanted =
+            Handles::hoverStates(current, u, v, placementHandlesOffered());
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            icons[i].setState(wanted[i]);
+        return;
+    }
+
+    PlanePose p = pose();
+    const bool reorder = Handles::applyDrag(p, dragMode, dx, dy);
+    setPose(p);
+    if (reorder && scene)
+        scene->sortDrawOrderStep();
 }

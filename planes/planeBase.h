@@ -1,16 +1,16 @@
 #pragma once
 
+#include "common/Point3.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/PlaneIcon.h"
-#include "planes/Point3.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
 class DataTable;
-class GLWidget;
-class PlaneScene;
+class PlaneHost;
+class PlaneViewport;
 
 // The common part of every chart plane: a 4 x 3 rectangle in the scene showing its own
 // 1024 x 768 render target, with placement, icons, item anchors and the flags through which the
@@ -45,7 +45,7 @@ public:
     virtual std::vector<Point3> anchors() const;
 
     void attachData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table,
-                    GLWidget* view);
+                    PlaneViewport* view);
     void setPosition(float x, float y, float z);
     void setRotation(float rotXDegrees, float rotYDegrees);
 
@@ -85,7 +85,7 @@ public:
     bool needsRedraw = true;
     int kind = 0; // PlaneKind
     bool deleteRequested = false;
-    PlaneScene* scene = nullptr;
+    PlaneHost* scene = nullptr;
     bool targetReady = false;
     bool hasData = false;
     float posX = 0.0f;
@@ -107,7 +107,7 @@ public:
     float animationSpeed = 5.0f;
     float alpha3D = 0.7f;
     float alpha = 0.7f;
-    GLWidget* view = nullptr;
+    PlaneViewport* view = nullptr;
     // The anchors of a plane that keeps them (see itemPoint).
     std::vector<Point3> itemPoints;
     int highlighted = -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planes/KeptPicture.h"
+#include "kept/KeptLayer.h"
 #include "planes/MapLayout.h"
 #include "planes/planeBase.h"
 
@@ -48,7 +48,7 @@ public:
     // One texture per entry of regionPictures, 0 where there is nothing to show.
     std::vector<unsigned int> pictureTextures;
     // The map and its dots without a highlight, kept.
-    KeptPicture base;
+    KeptLayer base;
 
 private:
     int column(std::size_t i) const;

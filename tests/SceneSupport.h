@@ -2,9 +2,9 @@
 
 #include "common/OpenGL.h"
 
+#include "common/SceneTypes.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QImage>
 

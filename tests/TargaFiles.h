@@ -1,20 +1,45 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <functional>
 
-// Small 32-bit TGA files made in memory, for the picture reader's tests and benchmarks.
+// Small TGA files made in memory, for the picture reader's tests and benchmarks.
 namespace TargaFiles {
 
-// The 18-byte header of a 32-bit picture: type 2 uncompressed, 10 run-length.
-inline QByteArray header(int type, int width, int height)
+// The 18-byte header with no colour map: type 2 uncompressed, 10 run-length; `descriptor` holds
+// the alpha bits and the row order (0x20: top row first).
+inline QByteArray header(int type, int width, int height, int depth = 32, int descriptor = 0,
+                         int idLength = 0)
 {
     QByteArray bytes(18, '\0');
+    bytes[0] = char(idLength);
     bytes[2] = char(type);
     bytes[12] = char(width & 0xFF);
     bytes[13] = char(width >> 8);
     bytes[14] = char(height & 0xFF);
     bytes[15] = char(height >> 8);
-    bytes[16] = 32;
+    bytes[16] = char(depth);
+    bytes[17] = char(descriptor);
+    return bytes;
+}
+
+// An uncompressed true-colour picture of 24 or 32 bits: rows bottom first, pixels given as RGBA
+// (written as BGRA).
+inline QByteArray trueColour(int width, int height, int bits,
+                             const std::function<QColor(int, int)>& pixel)
+{
+    QByteArray bytes = header(2, width, height, bits, bits == 32 ? 8 : 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor c = pixel(x, y);
+            bytes.append(char(c.blue()));
+            bytes.append(char(c.green()));
+            bytes.append(char(c.red()));
+            if (bits == 32)
+                bytes.append(char(c.alpha()));
+        }
+    }
     return bytes;
 }
 

@@ -52,6 +52,13 @@ QString writeTempFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
 QByteArray captureStdout(const std::function<void()>& function)
 {
     std::fflush(stdout);

@@ -23,6 +23,8 @@ void prepareProcess();
 
 // Writes bytes to a new file in a temporary folder that lives until the process ends.
 QString writeTempFile(const QString& name, const QByteArray& bytes);
+// Writes bytes to the file at `path`, replacing it; false when not all of them were written.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Runs `function` and returns what it wrote to standard output.
 QByteArray captureStdout(const std::function<void()>& function);

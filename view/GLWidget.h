@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planes/PlaneViewport.h"
 #include "view/FrameTimer.h"
 #include "view/PlaneRequest.h"
 
@@ -15,7 +16,7 @@ class PlaneScene;
 // The 3D view: owns the data table and the scene, routes input to the scene and draws a frame
 // only when something a user can see has changed (or continuously, when asked to). It is also
 // the control panel's only door to the data and the scene.
-class GLWidget : public QOpenGLWidget
+class GLWidget : public QOpenGLWidget, public PlaneViewport
 {
     Q_OBJECT
 
@@ -70,6 +71,13 @@ public:
     unsigned int windowFramebuffer() const { return defaultFramebufferObject(); }
     int viewPixelWidth() const;
     int viewPixelHeight() const;
+
+    // The view's size as the planes' picking sees it.
+    int logicalWidth() const override { return viewWidth; }
+    int logicalHeight() const override { return viewHeight; }
+    double pixelRatio() const override { return devicePixelRatioF(); }
+    int pixelWidth() const override { return viewPixelWidth(); }
+    int pixelHeight() const override { return viewPixelHeight(); }
 
     int removedKind = 0;
     int removedIndex = 0;

@@ -3,76 +3,25 @@
 #include "view/PlaneScene.h"
 
 #include "data/DataTable.h"
-#include "planes/planeBar.h"
-#include "planes/planeMap.h"
-#include "planes/planePie.h"
+#include "planes/PlaneKinds.h"
+#include "planes/planeBase.h"
 #include "view/GLWidget.h"
 
 #include <algorithm>
 
 PlaneScene::PlaneScene() = default;
 
-PlaneScene::~PlaneScene()
-{
-    for (planeMap* p : mapPlanes)
-        delete p;
-    for (planeBar* p : barPlanes)
-        delete p;
-    for (planePie* p : piePlanes)
-        delete p;
-}
-
-planeBase* PlaneScene::plane(int kind, int index) const
-{
-    if (index < 0)
-        return nullptr;
-    const auto i = static_cast<size_t>(index);
-    switch (kind) {
-    case PlaneKind::Map:
-        return i < mapPlanes.size() ? mapPlanes[i] : nullptr;
-    case PlaneKind::Bar:
-        return i < barPlanes.size() ? barPlanes[i] : nullptr;
-    case PlaneKind::Pie:
-        return i < piePlanes.size() ? piePlanes[i] : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-int PlaneScene::planeCount() const
-{
-    return static_cast<int>(mapPlanes.size() + barPlanes.size() + piePlanes.size());
-}
-
-std::vector<planeBase*> PlaneScene::allPlanes() const
-{
-    std::vector<planeBase*> planes;
-    planes.reserve(static_cast<size_t>(planeCount()));
-    planes.insert(planes.end(), mapPlanes.begin(), mapPlanes.end());
-    planes.insert(planes.end(), barPlanes.begin(), barPlanes.end());
-    planes.insert(planes.end(), piePlanes.begin(), piePlanes.end());
-    return planes;
-}
+// The planes go first (ScenePlanes is the later base), then the kept links.
+PlaneScene::~PlaneScene() = default;
 
 void PlaneScene::addPlane(int kind, const std::shared_ptr<const DataTable>& table,
                           std::vector<int> columns, int posX, int posY, int posZ, int rotX,
                           int rotY)
 {
-    planeBase* created = nullptr;
-    switch (kind) {
-    case PlaneKind::Map:
-        created = new planeMap;
-        break;
-    case PlaneKind::Bar:
-        created = new planeBar;
-        break;
-    case PlaneKind::Pie:
-        created = new planePie;
-        break;
-    default:
+    const PlaneKindRow* row = PlaneKinds::find(kind);
+    if (!row)
         return;
-    }
-    adoptPlane(created, kind, table, std::move(columns), posX, posY, posZ, rotX, rotY);
+    adoptPlane(row->create(), kind, table, std::move(columns), posX, posY, posZ, rotX, rotY);
 }
 
 void PlaneScene::adoptPlane(planeBase* created, int kind,
@@ -86,28 +35,20 @@ void PlaneScene::adoptPlane(planeBase* created, int kind,
     created->kind = kind;
     created->scene = this;
 
-    switch (kind) {
-    case PlaneKind::Map:
-        mapPlanes.push_back(static_cast<planeMap*>(created));
-        break;
-    case PlaneKind::Bar:
-        barPlanes.push_back(static_cast<planeBar*>(created));
-        break;
-    case PlaneKind::Pie:
-        piePlanes.push_back(static_cast<planePie*>(created));
-        break;
-    default:
+    if (!append(created, kind)) {
         delete created;
         return;
     }
 
-    // A pie links by all its columns; maps and bar charts by row, the column is not used.
+    // A plane with an item per column links by all its columns; one with an item per row by
+    // row, the column is not used.
+    const bool perColumn = PlaneKinds::find(kind)->itemPerColumn;
     std::vector<int> linkColumns;
-    if (kind == PlaneKind::Pie)
+    if (perColumn)
         linkColumns = columns;
     else if (!columns.empty())
         linkColumns.push_back(columns.front());
-    addLinkRecord(created, kind, table.get(), linkColumns);
+    addLinkRecord(created, perColumn, table.get(), linkColumns);
     ++planeSet;
     insertIntoDrawOrder(kind);
     changed();
@@ -120,19 +61,7 @@ void PlaneScene::removePlane(int kind, int index)
         return;
     removeLinkRecord(doomed);
     ++planeSet;
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    switch (kind) {
-    case PlaneKind::Map:
-        mapPlanes.erase(mapPlanes.begin() + at);
-        break;
-    case PlaneKind::Bar:
-        barPlanes.erase(barPlanes.begin() + at);
-        break;
-    case PlaneKind::Pie:
-        piePlanes.erase(piePlanes.begin() + at);
-        break;
-    }
-    removeFromDrawOrder(kind, index);
+    takeOut(kind, index);
     // Keep the record of a moving plane right: a later plane of its kind moves down, and the
     // moving plane itself leaves the scene at rest in space.
     if (kind == animatingKind && sceneState == DisplayMode::Animating) {
@@ -157,72 +86,6 @@ void PlaneScene::animateToSpatial(int kind, int index)
     if (planeBase* p = plane(kind, index))
         p->animateTo3D();
     changed();
-}
-
-void PlaneScene::insertIntoDrawOrder(int kind)
-{
-    if (drawOrder.empty()) {
-        drawOrder.push_back({0, kind});
-        return;
-    }
-    int count = 0;
-    switch (kind) {
-    case PlaneKind::Map:
-        count = static_cast<int>(mapPlanes.size());
-        break;
-    case PlaneKind::Bar:
-        count = static_cast<int>(barPlanes.size());
-        break;
-    case PlaneKind::Pie:
-        count = static_cast<int>(piePlanes.size());
-        break;
-    }
-    const DrawOrderEntry added{count - 1, kind};
-    const planeBase* addedPlane = plane(added);
-    const float depth = addedPlane ? addedPlane->centerDepth() : 0.0f;
-    for (auto it = drawOrder.begin(); it != drawOrder.end(); ++it) {
-        if (*it == added)
-            continue;
-        const planeBase* other = plane(*it);
-        if (other && other->centerDepth() > depth) {
-            drawOrder.insert(it, added);
-            return;
-        }
-    }
-    drawOrder.push_back(added);
-}
-
-void PlaneScene::removeFromDrawOrder(int kind, int index)
-{
-    const DrawOrderEntry removed{index, kind};
-    const auto found = std::find(drawOrder.begin(), drawOrder.end(), removed);
-    if (found != drawOrder.end())
-        drawOrder.erase(found);
-    for (DrawOrderEntry& entry : drawOrder) {
-        if (entry.kind == kind && entry.index > index)
-            --entry.index;
-    }
-}
-
-void PlaneScene::sortDrawOrderStep()
-{
-    auto depthOf = [this](const DrawOrderEntry& e) {
-        const planeBase* p = plane(e);
-        return p ? p->centerDepth() : 0.0f;
-    };
-    for (size_t a = 0; a + 1 < drawOrder.size(); ++a) {
-        const float za = depthOf(drawOrder[a]);
-        const float zb = depthOf(drawOrder[a + 1]);
-        if (!(zb < za))
-            continue;
-        const DrawOrderEntry taken = drawOrder[a + 1];
-        drawOrder.erase(drawOrder.begin() + static_cast<std::ptrdiff_t>(a + 1));
-        size_t i = 0;
-        while (i < drawOrder.size() && !(depthOf(drawOrder[i]) > zb))
-            ++i;
-        drawOrder.insert(drawOrder.begin() + static_cast<std::ptrdiff_t>(i), taken);
-        return;
-    }
 }
 
 namespace {
@@ -262,10 +125,24 @@ bool PlaneScene::wantsFrame() const
     return false;
 }
 
+bool PlaneScene::isSettled() const
+{
+    if (sceneState == DisplayMode::Animating || visibilityChanged || planeRemoved ||
+        !pendingRemovals.empty() || linksThinned)
+        return false;
+    for (const planeBase* p : allPlanes()) {
+        if (p->goingTo2D || p->goingTo3D || p->displayMode == DisplayMode::Animating ||
+            p->needsRedraw || p->deleteRequested)
+            return false;
+    }
+    return true;
+}
+
 void PlaneScene::renderFrame(float dt)
 {
     // Delete requests left by the planes' delete icons.
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
+    for (const PlaneKindRow& row : PlaneKinds::all()) {
+        const int kind = row.kind;
         for (int i = 0; planeBase* p = plane(kind, i); ++i) {
             if (!p->deleteRequested)
                 continue;
@@ -341,4 +218,40 @@ void PlaneScene::renderFrame(float dt)
         if (planeBase* p = plane(entry))
             p->drawDepthQuad();
     }
+}
+
+void PlaneScene::press(float x, float y)
+{
+    input.press(x, y);
+    changed();
+}
+
+void PlaneScene::navigateBegin()
+{
+    input.navigateBegin();
+    changed();
+}
+
+void PlaneScene::navigateEnd()
+{
+    input.navigateEnd();
+    changed();
+}
+
+void PlaneScene::release()
+{
+    input.release();
+    changed();
+}
+
+void PlaneScene::navigatePress(float x, float y, int button)
+{
+    input.navigatePress(x, y, button);
+    changed();
+}
+
+void PlaneScene::navigateDrag(float x, float y)
+{
+    input.navigateDrag(x, y);
+    changed();
 }

@@ -1,7 +1,7 @@
 #include "viewfile/ViewFile.h"
 
 #include "common/FileKind.h"
-#include "view/SceneTypes.h"
+#include "planes/PlaneKinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,27 +20,17 @@ const QString formatName = QStringLiteral("plexima view");
 // Beyond this a coordinate is no placement a user made; it is taken for a damaged file.
 constexpr double coordinateLimit = 1e6;
 
-QString kindName(int kind)
+// "\"map\", \"bar\" or \"pie\"": every kind's name, for the refusal of another.
+QString kindNames()
 {
-    switch (kind) {
-    case PlaneKind::Map:
-        return QStringLiteral("map");
-    case PlaneKind::Bar:
-        return QStringLiteral("bar");
-    case PlaneKind::Pie:
-        return QStringLiteral("pie");
-    default:
-        return {};
+    QString text;
+    const std::vector<PlaneKindRow>& rows = PlaneKinds::all();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == rows.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        text += QLatin1Char('"') + QLatin1String(rows[i].fileName) + QLatin1Char('"');
     }
-}
-
-int kindOf(const QString& name)
-{
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)}) {
-        if (kindName(kind) == name)
-            return kind;
-    }
-    return 0;
+    return text;
 }
 
 // The double nearest the shortest decimal that reads back as `v`, so the file says -1.2 where
@@ -135,10 +125,11 @@ public:
                        QStringLiteral("colours")},
                       where))
             return false;
-        out.kind = kindOf(object.value(QStringLiteral("kind")).toString());
-        if (out.kind == 0)
-            return fail(
-                QStringLiteral("\"kind\"%1 must be \"map\", \"bar\" or \"pie\"").arg(where));
+        const PlaneKindRow* kind =
+            PlaneKinds::byFileName(object.value(QStringLiteral("kind")).toString());
+        if (!kind)
+            return fail(QStringLiteral("\"kind\"%1 must be %2").arg(where, kindNames()));
+        out.kind = kind->kind;
 
         float position[3];
         float rotation[2];
@@ -148,19 +139,16 @@ public:
         out.pose = {position[0], position[1], position[2], rotation[0], rotation[1]};
 
         const QJsonValue columns = object.value(QStringLiteral("columns"));
-        if (out.kind == PlaneKind::Map) {
+        if (kind->savedColumnCount == 0) {
             if (!columns.isUndefined())
-                return fail(QStringLiteral("a map plane takes no \"columns\"%1").arg(where));
+                return fail(QStringLiteral("a %1 plane takes no \"columns\"%2")
+                                .arg(QLatin1String(kind->fileName), where));
         } else {
             const QJsonArray list = columns.toArray();
-            const int wanted = out.kind == PlaneKind::Bar ? 2 : -1;
+            const int wanted = kind->savedColumnCount;
             if (!columns.isArray() || list.isEmpty() || (wanted > 0 && list.size() != wanted))
-                return fail(
-                    out.kind == PlaneKind::Bar
-                        ? QStringLiteral("\"columns\"%1 must name the title and the "
-                                         "source column")
-                              .arg(where)
-                        : QStringLiteral("\"columns\"%1 must name at least one column").arg(where));
+                return fail(QStringLiteral("\"columns\"%1 %2")
+                                .arg(where, QLatin1String(kind->savedColumnsRule)));
             for (const QJsonValue& c : list) {
                 ViewColumn read;
                 if (!column(c, read, where))
@@ -186,7 +174,7 @@ public:
 
         const QJsonValue colours = object.value(QStringLiteral("colours"));
         if (!colours.isUndefined()) {
-            if (out.kind != PlaneKind::Pie || !colours.isArray())
+            if (!kind->colours || !colours.isArray())
                 return fail(
                     QStringLiteral("\"colours\"%1 must be a pie's list of colours").arg(where));
             for (const QJsonValue& c : colours.toArray()) {
@@ -214,7 +202,8 @@ QByteArray ViewFile::toJson() const
     QJsonArray list;
     for (const ViewPlane& p : planes) {
         QJsonObject plane;
-        plane.insert(QStringLiteral("kind"), kindName(p.kind));
+        const PlaneKindRow* kind = PlaneKinds::find(p.kind);
+        plane.insert(QStringLiteral("kind"), kind ? QLatin1String(kind->fileName) : QString());
         if (!p.columns.empty()) {
             QJsonArray columns;
             for (const ViewColumn& c : p.columns)

@@ -4,6 +4,8 @@
 #include "view/GLWidget.h"
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QStringList>
 #include <QTest>
 #include <memory>
 
@@ -15,6 +17,15 @@ inline const QByteArray regions = "region;short;x;y;size;share\n"
                                   "string;string;float;float;float;percent\n"
                                   "North;N;0.2;0.3;12.5;40\n"
                                   "South;S;0.5;0.6;800;60\n";
+
+// The texts of a chooser or plane list, in order.
+inline QStringList entries(const QComboBox* box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
 
 // The main window, shown, with its scene made and frames running; null without OpenGL.
 inline std::unique_ptr<Window> makeWindow()

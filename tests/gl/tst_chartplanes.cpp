@@ -1,8 +1,10 @@
 #include "common/OpenGL.h"
 
 #include "PlaneReadback.h"
+#include "TargaFiles.h"
 #include "TestSupport.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/TargaImage.h"
 #include "planes/planeBar.h"
@@ -10,7 +12,6 @@
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,36 +102,6 @@ int countColour(const QImage& image, const QColor& colour)
     return count;
 }
 
-// An uncompressed true-colour TGA: rows bottom first, pixels given as RGBA (written as BGRA).
-QByteArray tga(int width, int height, int bits, const std::function<QColor(int, int)>& pixel)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xff);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xff);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = static_cast<char>(bits);
-    bytes[17] = bits == 32 ? 8 : 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const QColor c = pixel(x, y);
-            bytes.append(static_cast<char>(c.blue()));
-            bytes.append(static_cast<char>(c.green()));
-            bytes.append(static_cast<char>(c.red()));
-            if (bits == 32)
-                bytes.append(static_cast<char>(c.alpha()));
-        }
-    }
-    return bytes;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 class ChartPlanesTest : public QObject
@@ -204,17 +175,22 @@ void ChartPlanesTest::initTestCase()
     QVERIFY(mapFolder.isValid());
     QVERIFY(QDir(mapFolder.path()).mkdir(QStringLiteral("map")));
     const QString map = mapFolder.filePath(QStringLiteral("map/"));
-    QVERIFY(writeFile(map + QStringLiteral("usa.tga"),
-                      tga(8, 6, 32, [](int, int) { return QColor(0, 0, 255, 255); })));
-    QVERIFY(writeFile(map + QStringLiteral("Alpha.tga"), tga(100, 50, 32, [](int x, int) {
-                          return QColor(255, 0, 0, x < 50 ? 255 : 254);
-                      })));
-    QVERIFY(writeFile(map + QStringLiteral("New York.tga"),
-                      tga(10, 10, 32, [](int, int) { return QColor(0, 255, 0, 255); })));
-    QVERIFY(writeFile(map + QStringLiteral("Flat.tga"),
-                      tga(10, 10, 24, [](int, int) { return QColor(255, 255, 255); })));
-    QVERIFY(writeFile(mapFolder.filePath(QStringLiteral("escape.tga")),
-                      tga(10, 10, 32, [](int, int) { return QColor(255, 0, 255, 255); })));
+    QVERIFY(TestSupport::writeFile(
+        map + QStringLiteral("usa.tga"),
+        TargaFiles::trueColour(8, 6, 32, [](int, int) { return QColor(0, 0, 255, 255); })));
+    QVERIFY(TestSupport::writeFile(map + QStringLiteral("Alpha.tga"),
+                                   TargaFiles::trueColour(100, 50, 32, [](int x, int) {
+                                       return QColor(255, 0, 0, x < 50 ? 255 : 254);
+                                   })));
+    QVERIFY(TestSupport::writeFile(
+        map + QStringLiteral("New York.tga"),
+        TargaFiles::trueColour(10, 10, 32, [](int, int) { return QColor(0, 255, 0, 255); })));
+    QVERIFY(TestSupport::writeFile(
+        map + QStringLiteral("Flat.tga"),
+        TargaFiles::trueColour(10, 10, 24, [](int, int) { return QColor(255, 255, 255); })));
+    QVERIFY(TestSupport::writeFile(
+        mapFolder.filePath(QStringLiteral("escape.tga")),
+        TargaFiles::trueColour(10, 10, 32, [](int, int) { return QColor(255, 0, 255, 255); })));
     startFolder = QDir::currentPath();
 }
 
@@ -749,9 +725,11 @@ void ChartPlanesTest::mapPicturesShared()
     QFETCH(bool, refused);
     const QString map = mapFolder.filePath(QStringLiteral("map/"));
     if (!QFile::exists(map + QStringLiteral("Big.tga"))) {
-        QVERIFY(writeFile(map + QStringLiteral("Big.tga"),
-                          tga(1024, 768, 32, [](int, int) { return QColor(9, 9, 9, 255); })));
-        QByteArray bomb = tga(1, 1, 32, [](int, int) { return QColor(); }).left(18);
+        QVERIFY(TestSupport::writeFile(
+            map + QStringLiteral("Big.tga"),
+            TargaFiles::trueColour(1024, 768, 32, [](int, int) { return QColor(9, 9, 9, 255); })));
+        QByteArray bomb =
+            TargaFiles::trueColour(1, 1, 32, [](int, int) { return QColor(); }).left(18);
         bomb[2] = 10;
         bomb[12] = 0;
         bomb[13] = 16; // 4096
@@ -759,7 +737,7 @@ void ChartPlanesTest::mapPicturesShared()
         bomb[15] = 16;
         for (int i = 0; i < 4096 * 4096 / 128; ++i)
             bomb.append("\xFF\x01\x02\x03\xFF", 5);
-        QVERIFY(writeFile(map + QStringLiteral("Bomb.tga"), bomb));
+        QVERIFY(TestSupport::writeFile(map + QStringLiteral("Bomb.tga"), bomb));
     }
 
     QList<std::tuple<QString, float, float>> regions{{QStringLiteral("Alpha"), 0.5f, 0.5f}};

@@ -6,10 +6,10 @@
 #include "TestPlane.h"
 #include "TestSupport.h"
 
+#include "common/SceneTypes.h"
 #include "planes/GLCapabilities.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 #include "view/ViewGL.h"
 
 #include <QApplication>

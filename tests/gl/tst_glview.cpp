@@ -1,9 +1,9 @@
 #include "TestPlane.h"
 #include "TestSupport.h"
 
+#include "common/SceneTypes.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QOpenGLContext>

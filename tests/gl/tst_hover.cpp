@@ -1,12 +1,13 @@
 #include "common/OpenGL.h"
 
 #include "TestSupport.h"
+#include "ViewProjection.h"
 
 #include "PanelFixture.h"
+#include "common/SceneTypes.h"
 #include "interaction/HoverTips.h"
 #include "planes/planeBase.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,23 +17,6 @@
 #include <QtTest>
 
 using PanelFixture::makeWindow;
-
-namespace {
-
-// Where the plane-unit point (u, v) of a plane lands in the view, in logical pixels.
-QPointF project(GLWidget* view, const planeBase* plane, float u, float v)
-{
-    view->makeCurrent();
-    const Point3 world =
-        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const float cw = -world.z;
-    return {(m[0] * world.x / cw + 1.0) * 0.5 * view->viewWidth,
-            (1.0 - m[5] * world.y / cw) * 0.5 * view->viewHeight};
-}
-
-} // namespace
 
 class HoverTest : public QObject
 {
@@ -96,7 +80,7 @@ void HoverTest::textOfItem()
     // through the centre, where nothing is hit: a point up and left of the centre is in it.
     const Point3 anchor = kind == PlaneKind::Pie ? Point3{0.4f, 0.7f, 0.0f} : p->itemPoint(item);
     // On a whole pixel, as the toolkit reports the mouse.
-    const QPoint at = project(view, p, anchor.x, anchor.y).toPoint();
+    const QPoint at = ViewProjection::onScreen(view, p, anchor.x, anchor.y).toPoint();
     const int draws = p->contentDraws;
     QCOMPARE(w.hoverTips->textAt(float(at.x()), float(at.y())), text);
     // Hovering reads; it highlights nothing and redraws nothing.

@@ -5,13 +5,13 @@
 #include "TestSupport.h"
 #include "unit/LiteralLinks.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -8,15 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using TestSupport::writeFile;
 
 // --map-set as the program takes it: a map set that is not there, is no map set or knows none
 // of the file's names ends a --screenshot run with one line and exit code 1.

@@ -6,11 +6,11 @@
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/planeBar.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QtTest>

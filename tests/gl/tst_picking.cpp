@@ -2,6 +2,7 @@
 
 #include "TestPlane.h"
 #include "TestSupport.h"
+#include "ViewProjection.h"
 
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -9,23 +10,6 @@
 #include <QApplication>
 #include <QtTest>
 #include <cmath>
-
-namespace {
-
-// Where the plane-unit point (u, v) of a plane lands in the view, in logical pixels.
-QPointF project(GLWidget* view, const planeBase* plane, float u, float v)
-{
-    const Point3 world =
-        PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
-    GLfloat m[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const float cx = m[0] * world.x;
-    const float cy = m[5] * world.y;
-    const float cw = -world.z;
-    return {(cx / cw + 1.0) * 0.5 * view->viewWidth, (1.0 - cy / cw) * 0.5 * view->viewHeight};
-}
-
-} // namespace
 
 class PickingTest : public QObject
 {
@@ -58,7 +42,7 @@ private:
     void pressAt(const planeBase* plane, float u, float v, int button = 0)
     {
         frame();
-        const QPointF p = project(view, plane, u, v);
+        const QPointF p = ViewProjection::onScreen(view, plane, u, v);
         view->scene->navigatePress(float(p.x()), float(p.y()), button);
     }
 
@@ -112,13 +96,13 @@ void PickingTest::roundTrip()
     QFETCH(float, v);
     TestPlane* p = TestPlanes::add(view->scene, pose.x, pose.y, pose.z, pose.rotX, pose.rotY);
     frame();
-    const QPointF at = project(view, p, u, v);
+    const QPointF at = ViewProjection::onScreen(view, p, u, v);
     float x = float(at.x());
     float y = float(at.y());
     p->toPlaneCoords(x, y);
     // Half a pixel, expressed in plane units at that point of the plane.
-    const QPointF du = project(view, p, u + 0.01f, v) - at;
-    const QPointF dv = project(view, p, u, v + 0.01f) - at;
+    const QPointF du = ViewProjection::onScreen(view, p, u + 0.01f, v) - at;
+    const QPointF dv = ViewProjection::onScreen(view, p, u, v + 0.01f) - at;
     const double pixelsPerUnitU = std::hypot(du.x(), du.y()) / 0.01;
     const double pixelsPerUnitV = std::hypot(dv.x(), dv.y()) / 0.01;
     QVERIFY2(std::fabs(x - u) * pixelsPerUnitU < 0.5,
@@ -135,7 +119,7 @@ void PickingTest::nearerPlaneTakesTheClick()
     near->hitItem = 4;
     far->highlighted = 1;
     frame();
-    const QPointF at = project(view, near, 0.5f, 0.5f);
+    const QPointF at = ViewProjection::onScreen(view, near, 0.5f, 0.5f);
     view->scene->press(float(at.x()), float(at.y()));
     QCOMPARE(near->highlighted, 4);
     QCOMPARE(far->highlighted, -1);
@@ -162,7 +146,7 @@ void PickingTest::extensionIsNoHit()
     TestPlane* left = TestPlanes::add(view->scene, -1, 1.5f, -10);
     TestPlane* right = TestPlanes::add(view->scene, 3.5f, 1.5f, -10);
     frame();
-    const QPointF at = project(view, right, 0.5f, 0.5f);
+    const QPointF at = ViewProjection::onScreen(view, right, 0.5f, 0.5f);
     float x = float(at.x());
     float y = float(at.y());
     left->toPlaneCoords(x, y);
@@ -180,7 +164,7 @@ void PickingTest::planesWithinToleranceFavourTheFarther()
     b->hitItem = 2;
     QCOMPARE(view->scene->drawOrder.front(), (DrawOrderEntry{1, PlaneKind::Bar}));
     frame();
-    const QPointF at = project(view, a, 0.5f, 0.5f);
+    const QPointF at = ViewProjection::onScreen(view, a, 0.5f, 0.5f);
     view->scene->press(float(at.x()), float(at.y()));
     QCOMPARE(b->highlighted, 2);
     QCOMPARE(a->highlighted, -1);
@@ -194,7 +178,7 @@ void PickingTest::planeBeforeTheFlatOneTakesItsPixels()
     flat->displayMode = DisplayMode::Flat;
     view->scene->sortDrawOrderStep();
     frame();
-    const QPointF at = project(view, close, 0.5f, 0.5f);
+    const QPointF at = ViewProjection::onScreen(view, close, 0.5f, 0.5f);
     view->scene->press(float(at.x()), float(at.y()));
     QCOMPARE(close->highlighted, close->hitItem);
     QCOMPARE(flat->highlighted, -1);
@@ -207,7 +191,7 @@ void PickingTest::followsResize()
     view->resize(1300, 800);
     QVERIFY(QTest::qWaitFor([&] { return view->viewWidth == 1300; }, 3000));
     frame();
-    const QPointF at = project(view, p, 0.25f, 0.75f);
+    const QPointF at = ViewProjection::onScreen(view, p, 0.25f, 0.75f);
     float x = float(at.x());
     float y = float(at.y());
     p->toPlaneCoords(x, y);
@@ -310,7 +294,7 @@ void PickingTest::viewRoutesButtonsAndControl()
     TestPlane* p = TestPlanes::add(view->scene, 2, 1.5f, -7);
     p->hitItem = 5;
     frame();
-    const QPoint centre = project(view, p, 0.5f, 0.5f).toPoint();
+    const QPoint centre = ViewProjection::onScreen(view, p, 0.5f, 0.5f).toPoint();
 
     // Without Control every button picks.
     QTest::mouseClick(view, Qt::RightButton, {}, centre);

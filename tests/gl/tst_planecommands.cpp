@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
-#include "interaction/HoverText.h"
+#include "common/SceneTypes.h"
 #include "panel/StatusLabel.h"
+#include "planes/PlaneKinds.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,17 +17,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using PanelFixture::entries;
 using PanelFixture::makeWindow;
 
 namespace {
-
-QStringList entries(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QPushButton* pieListButton(Window& w, const char* text)
 {
@@ -574,7 +567,7 @@ void PlaneCommandsTest::barTitles()
     QCOMPARE(drawn, labels);
     // the hover names the row by its title
     const QString first =
-        HoverText::forItem(*w.glWidget->scene, SceneItem{PlaneKind::Bar, 0, 0}, *w.glWidget->table);
+        PlaneKinds::find(PlaneKind::Bar)->hoverText(*bar, 0, *w.glWidget->table);
     QVERIFY2(first.startsWith(titles.front() == QStringLiteral("row number")
                                   ? QStringLiteral("row 1\n")
                                   : w.glWidget->table->getCell(0, bar->titleColumn()).text +

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/StatusLabel.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>

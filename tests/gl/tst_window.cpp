@@ -5,7 +5,7 @@
 #include "panel/StatusLabel.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,17 +21,10 @@
 #include <QUrl>
 #include <QtTest>
 
+using PanelFixture::entries;
 using PanelFixture::makeWindow;
 
 namespace {
-
-QStringList entries(const QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QPushButton* browseButton(Window& w)
 {

@@ -12,9 +12,10 @@
 #include "PlaneReadback.h"
 
 #include "data/DataTable.h"
-#include "interaction/HoverText.h"
 #include "panel/StatusLabel.h"
+#include "planes/HoverText.h"
 #include "planes/MapLayout.h"
+#include "planes/PlaneKinds.h"
 #include "planes/TargaImage.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
@@ -184,10 +185,13 @@ private slots:
             for (int x = 0; x < 8; ++x)
                 red += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
         QCOMPARE(red, 0);
-        QVERIFY(HoverText::forItem(*scene, SceneItem{PlaneKind::Bar, 0, 1}, *view->table)
-                    .endsWith(QStringLiteral("\nnot on the map")));
-        QVERIFY(!HoverText::forItem(*scene, SceneItem{PlaneKind::Bar, 0, 0}, *view->table)
-                     .contains(QStringLiteral("not on the map")));
+        const PlaneKindRow* bars = PlaneKinds::find(PlaneKind::Bar);
+        const planeBase* chart = scene->plane(PlaneKind::Bar, 0);
+        QVERIFY(chart);
+        QVERIFY(
+            bars->hoverText(*chart, 1, *view->table).endsWith(QStringLiteral("\nnot on the map")));
+        QVERIFY(
+            !bars->hoverText(*chart, 0, *view->table).contains(QStringLiteral("not on the map")));
     }
 
     // Without places a CSV file gets no map plane: "add plane" says what is missing and how to

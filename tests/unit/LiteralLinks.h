@@ -4,9 +4,9 @@
 // pair and puts items into world space on each use. Quadratic per pair; kept as the reference
 // that the fast curves must match bit for bit.
 
+#include "common/Point3.h"
 #include "links/LinkTypes.h"
 #include "planes/PlaneGeometry.h"
-#include "planes/Point3.h"
 
 #include <cstdio>
 #include <vector>

@@ -41,12 +41,6 @@ QByteArray utf16(const QString& text, bool mark, bool bigEndian)
     return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 const QByteArray mapSetData = "country;short;x;y;area\n"
                               "string;string;float;float;float\n"
                               "Aland;AL;0.25;0.5;10\n"
@@ -243,7 +237,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("table.csv"));
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         QVERIFY(table.load(path));
         const std::vector<QString> readNames = table.getColumnNames();
@@ -300,7 +294,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(name);
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
         QCOMPARE(table.csv, csv);
@@ -339,7 +333,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(name);
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
         QList<int> read;
@@ -379,8 +373,8 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(name);
         const QString small = folder.filePath(QStringLiteral("small.csv"));
-        QVERIFY(writeFile(path, bytes));
-        QVERIFY(writeFile(small, "kept,v\nyes,1\n"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(small, "kept,v\nyes,1\n"));
 
         DataTable table;
         QList<int> heard;
@@ -460,7 +454,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("export.csv"));
-        QVERIFY(writeFile(path, bytes));
+        QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
         const std::vector<int> readTypes = table.getColumnTypes();
@@ -476,8 +470,8 @@ private slots:
         QTemporaryDir folder;
         const QString good = folder.filePath(QStringLiteral("good.csv"));
         const QString empty = folder.filePath(QStringLiteral("empty.CSV"));
-        QVERIFY(writeFile(good, "a,b\nx,1\n"));
-        QVERIFY(writeFile(empty, ""));
+        QVERIFY(TestSupport::writeFile(good, "a,b\nx,1\n"));
+        QVERIFY(TestSupport::writeFile(empty, ""));
         DataTable table;
         QVERIFY(table.load(good));
         QVERIFY(!table.load(empty));
@@ -529,11 +523,11 @@ private slots:
         const QString tableFolder = beside ? mapSet : root.filePath(QStringLiteral("mine"));
         QVERIFY(QDir().mkpath(mapSet + QStringLiteral("/map")));
         QVERIFY(QDir().mkpath(tableFolder));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/world.txt"), mapSetData));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/map/usa.tga"), "picture"));
-        QVERIFY(writeFile(mapSet + QStringLiteral("/readme.txt"), "not a table\n"));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/world.txt"), mapSetData));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/map/usa.tga"), "picture"));
+        QVERIFY(TestSupport::writeFile(mapSet + QStringLiteral("/readme.txt"), "not a table\n"));
         const QString path = tableFolder + QStringLiteral("/stats.csv");
-        QVERIFY(writeFile(path, csv));
+        QVERIFY(TestSupport::writeFile(path, csv));
 
         DataTable table;
         if (!beside)
@@ -565,7 +559,7 @@ private slots:
     {
         QTemporaryDir root;
         QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("map"))));
-        QVERIFY(writeFile(root.filePath(QStringLiteral("world.txt")), mapSetData));
+        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("world.txt")), mapSetData));
         DataTable table;
         QVERIFY(table.load(root.filePath(QStringLiteral("world.txt"))));
         QCOMPARE(table.mapSetFolder, QDir(root.path()).absolutePath());
@@ -573,7 +567,7 @@ private slots:
         QCOMPARE(
             ResourcePath::resolveMapPicture(QStringLiteral("map/Aland.tga"), table.mapSetFolder),
             ResourcePath::resolveLocal8Bit(QStringLiteral("map/Aland.tga")));
-        QVERIFY(writeFile(root.filePath(QStringLiteral("map/usa.tga")), "picture"));
+        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("map/usa.tga")), "picture"));
         QCOMPARE(
             ResourcePath::resolveMapPicture(QStringLiteral("map/Aland.tga"), table.mapSetFolder),
             QFile::encodeName(root.filePath(QStringLiteral("map/Aland.tga"))));

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "data/DataTable.h"
-#include "interaction/HoverText.h"
+#include "planes/HoverText.h"
 #include "planes/PieLayout.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "interaction/Handles.h"
-#include "interaction/PoseAnimation.h"
-#include "interaction/Unprojection.h"
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
+#include "planes/Handles.h"
+#include "planes/PoseAnimation.h"
+#include "planes/Unprojection.h"
 
 #include <QApplication>
 #include <QtTest>

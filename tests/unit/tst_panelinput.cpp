@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlacementValidator.h"
 #include "panel/PlaneRequestCheck.h"
 #include "view/PlaneRequest.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QtTest>

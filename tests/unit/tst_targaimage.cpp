@@ -1,3 +1,4 @@
+#include "TargaFiles.h"
 #include "TestSupport.h"
 
 #include "planes/TargaImage.h"
@@ -9,19 +10,14 @@
 
 namespace {
 
+using TargaFiles::header;
+
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray result;
     for (const int value : values)
         result.append(char(value));
     return result;
-}
-
-// The 18-byte header with no colour map.
-QByteArray header(int type, int width, int height, int depth, int descriptor = 0, int idLength = 0)
-{
-    return bytes({idLength, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, width & 0xFF, width >> 8,
-                  height & 0xFF, height >> 8, depth, descriptor});
 }
 
 // The same pixels as a run-length packet stream and as they stand uncompressed. A negative

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QApplication>
@@ -105,6 +105,28 @@ void ViewFileTest::refused_data()
     QTest::newRow("unknown kind")
         << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
         << QStringLiteral("\"kind\" in plane 1");
+    // The kinds and their column rules, as the refusals name them.
+    QTest::newRow("every kind named")
+        << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("\"kind\" in plane 1 must be \"map\", \"bar\" or \"pie\"");
+    QTest::newRow("map with columns")
+        << viewWith(R"({"kind": "map", "columns": [{"index": 0, "name": "a"}],
+                        "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("a map plane takes no \"columns\" in plane 1");
+    QTest::newRow("pie without columns")
+        << viewWith(
+               R"({"kind": "pie", "columns": [], "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("\"columns\" in plane 1 must name at least one column");
+    QTest::newRow("bar chart with three columns")
+        << viewWith(
+               R"({"kind": "bar", "columns": [{"index": 0, "name": "a"}, {"index": 1, "name": "b"},
+                        {"index": 2, "name": "c"}], "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("\"columns\" in plane 1 must name the title and the source column");
+    QTest::newRow("colours of a bar chart")
+        << viewWith(
+               R"({"kind": "bar", "columns": [{"index": 0, "name": "a"}, {"index": 1, "name": "b"}],
+                        "colours": ["#ff0000"], "position": [1, 2, -3], "rotation": [0, 30]})")
+        << QStringLiteral("\"colours\" in plane 1 must be a pie's list of colours");
     QTest::newRow("short position")
         << viewWith(R"({"kind": "map", "position": [1, 2], "rotation": [0, 30]})")
         << QStringLiteral("\"position\" in plane 1 must be a list of 3 numbers");

@@ -1,16 +1,20 @@
 // Buttons that can do nothing are greyed, whatever changed the lists they act on.
 #include "app/Window.h"
 
-#include "view/SceneTypes.h"
-
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QPushButton>
+#include <vector>
 
 void Window::connectCommandStates()
 {
-    for (QComboBox* list :
-         {landPlaneBox, barPlaneBox, piePlaneBox, pieSourceBox, barTitleBox, barSourceBox}) {
+    std::vector<QComboBox*> lists;
+    for (const auto& [kind, w] : planeTabs) {
+        lists.push_back(w.planeBox);
+        if (w.columnList)
+            lists.push_back(w.columnList);
+    }
+    for (QComboBox* list : lists) {
         QAbstractItemModel* model = list->model();
         connect(model, &QAbstractItemModel::rowsInserted, this, &Window::updateCommandStates);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &Window::updateCommandStates);
@@ -21,26 +25,13 @@ void Window::connectCommandStates()
 
 void Window::updateCommandStates()
 {
-    struct Controls
-    {
-        int kind;
-        QComboBox* planeBox;
-        QPushButton* animateButton;
-        QPushButton* removeButton;
-        QPushButton* addButton;
-    };
-    const Controls all[] = {
-        {PlaneKind::Map, landPlaneBox, landAnimateButton, landRemoveButton, landAddButton},
-        {PlaneKind::Bar, barPlaneBox, barAnimateButton, barRemoveButton, barAddButton},
-        {PlaneKind::Pie, piePlaneBox, pieAnimateButton, pieRemoveButton, pieAddButton},
-    };
-    for (const Controls& c : all) {
+    for (const auto& [kind, c] : planeTabs) {
         const bool hasPlanes = c.planeBox->count() > 0;
         // On the tab of the flat plane only its 2D/3D button works.
-        const bool locked = !panelUnlocked && c.kind == flatKind;
+        const bool locked = !panelUnlocked && kind == flatKind;
         c.animateButton->setEnabled(hasPlanes);
         c.removeButton->setEnabled(hasPlanes && !locked);
-        c.addButton->setEnabled(!locked && (c.kind != PlaneKind::Pie || pieSourceBox->count() > 0));
+        c.addButton->setEnabled(!locked && (!c.columnList || c.columnList->count() > 0));
     }
     // A bar chart needs a title and a number column; the tip says which is lacking.
     QString barLacks;

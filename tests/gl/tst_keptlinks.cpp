@@ -7,19 +7,19 @@
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/planeBar.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
 #include <functional>
 
-class LinkPictureTest : public QObject
+class KeptLinksTest : public QObject
 {
     Q_OBJECT
 
@@ -58,7 +58,7 @@ private:
     double fakeNow = 100.0;
 };
 
-void LinkPictureTest::initTestCase()
+void KeptLinksTest::initTestCase()
 {
     view = TestSupport::makeView();
     if (!view)
@@ -76,7 +76,7 @@ void LinkPictureTest::initTestCase()
     QVERIFY(view->loadData(samplePath));
 }
 
-void LinkPictureTest::cleanupTestCase()
+void KeptLinksTest::cleanupTestCase()
 {
     delete view;
 }
@@ -107,7 +107,7 @@ QString differences(const QImage& a, const QImage& b)
 
 } // namespace
 
-void LinkPictureTest::addPie(std::vector<int> columns, int x, int y, int z)
+void KeptLinksTest::addPie(std::vector<int> columns, int x, int y, int z)
 {
     PlaneScene* scene = view->scene;
     scene->addPlane(PlaneKind::Pie, view->table, std::move(columns), x, y, z, 0, 0);
@@ -116,7 +116,7 @@ void LinkPictureTest::addPie(std::vector<int> columns, int x, int y, int z)
     pie->needsRedraw = true;
 }
 
-void LinkPictureTest::buildScene()
+void KeptLinksTest::buildScene()
 {
     QVERIFY(TestSupport::settle(view));
     view->makeCurrent();
@@ -129,16 +129,16 @@ void LinkPictureTest::buildScene()
     QVERIFY(TestSupport::settle(view));
 }
 
-QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* reused)
+QImage KeptLinksTest::frameAfter(const std::function<void()>& action, bool* reused)
 {
-    const std::uint64_t reusesBefore = view->scene->linkPicture.reuses;
+    const std::uint64_t reusesBefore = view->scene->keptLinks.reuses;
     const quint64 framesBefore = view->frameCount;
     QImage picture;
     const auto connection = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
         // a swap can show the last frame again without drawing one
         if (!picture.isNull() || view->frameCount == framesBefore)
             return;
-        *reused = view->scene->linkPicture.reuses - reusesBefore == view->frameCount - framesBefore;
+        *reused = view->scene->keptLinks.reuses - reusesBefore == view->frameCount - framesBefore;
         picture = SceneSupport::viewPicture(view);
     });
     view->makeCurrent();
@@ -151,22 +151,22 @@ QImage LinkPictureTest::frameAfter(const std::function<void()>& action, bool* re
     return picture;
 }
 
-void LinkPictureTest::sizeView(int width, int height)
+void KeptLinksTest::sizeView(int width, int height)
 {
     view->resize(width, height);
     QTRY_VERIFY_WITH_TIMEOUT(view->viewWidth == width && view->viewHeight == height, 10000);
 }
 
-QImage LinkPictureTest::fullFrame()
+QImage KeptLinksTest::fullFrame()
 {
-    view->scene->keepLinkPicture = false;
+    view->scene->keepLinks = false;
     bool reused = true;
     const QImage picture = frameAfter([] {}, &reused);
-    view->scene->keepLinkPicture = true;
+    view->scene->keepLinks = true;
     return picture;
 }
 
-void LinkPictureTest::hover(const planeBase* plane, float u, float v)
+void KeptLinksTest::hover(const planeBase* plane, float u, float v)
 {
     const QPointF at = ViewProjection::onScreen(view, plane, u, v);
     view->makeCurrent();
@@ -176,7 +176,7 @@ void LinkPictureTest::hover(const planeBase* plane, float u, float v)
 // Steps taken before the frame looked at, one letter each: n navigate (handles shown),
 // c the cursor on the bar chart's centre (its move handle lit), o the cursor off every plane,
 // x navigating ended (handles hidden), f the bar chart flown flat.
-void LinkPictureTest::prepare(const QString& steps)
+void KeptLinksTest::prepare(const QString& steps)
 {
     PlaneScene* scene = view->scene;
     planeBar* bars = scene->barPlanes.front();
@@ -196,7 +196,7 @@ void LinkPictureTest::prepare(const QString& steps)
     }
 }
 
-void LinkPictureTest::overlayFrame_data()
+void KeptLinksTest::overlayFrame_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("frame");
@@ -209,14 +209,14 @@ void LinkPictureTest::overlayFrame_data()
         << QStringLiteral("fn") << QStringLiteral("c");
 }
 
-void LinkPictureTest::overlayFrame()
+void KeptLinksTest::overlayFrame()
 {
     QFETCH(QString, before);
     QFETCH(QString, frame);
     QImage pictures[2];
     for (int mode = 0; mode < 2; ++mode) {
         const bool keep = mode == 1;
-        view->scene->keepLinkPicture = keep;
+        view->scene->keepLinks = keep;
         buildScene();
         prepare(before);
         bool reused = false;
@@ -229,13 +229,13 @@ void LinkPictureTest::overlayFrame()
             QVERIFY(TestSupport::settle(view, 20000));
         }
     }
-    view->scene->keepLinkPicture = true;
+    view->scene->keepLinks = true;
     QCOMPARE(pictures[0].size(), pictures[1].size());
     QVERIFY2(pictures[0] == pictures[1], qPrintable(differences(pictures[0], pictures[1])));
 }
 
 // One change the links depend on.
-void LinkPictureTest::change(const QString& what)
+void KeptLinksTest::change(const QString& what)
 {
     PlaneScene* scene = view->scene;
     planeBar* bars = scene->barPlanes.front();
@@ -277,7 +277,7 @@ void LinkPictureTest::change(const QString& what)
     }
 }
 
-void LinkPictureTest::changeDrawsLinksAgain_data()
+void KeptLinksTest::changeDrawsLinksAgain_data()
 {
     QTest::addColumn<QString>("what");
     for (const char* what : {"pose", "least move", "highlight", "handle pressed", "plane added",
@@ -285,7 +285,7 @@ void LinkPictureTest::changeDrawsLinksAgain_data()
         QTest::newRow(what) << QString::fromLatin1(what);
 }
 
-void LinkPictureTest::changeDrawsLinksAgain()
+void KeptLinksTest::changeDrawsLinksAgain()
 {
     QFETCH(QString, what);
     QImage pictures[2];
@@ -294,7 +294,7 @@ void LinkPictureTest::changeDrawsLinksAgain()
         const bool keep = mode == 1;
         QVERIFY(view->loadData(samplePath));
         sizeView(1024, 768);
-        view->scene->keepLinkPicture = keep;
+        view->scene->keepLinks = keep;
         buildScene();
         // a frame with nothing changed: the links are kept from here on
         bool still = false;
@@ -321,7 +321,7 @@ void LinkPictureTest::changeDrawsLinksAgain()
     QVERIFY2(pictures[0] == pictures[1], qPrintable(differences(pictures[0], pictures[1])));
 }
 
-void LinkPictureTest::movementEndsWithEveryLink_data()
+void KeptLinksTest::movementEndsWithEveryLink_data()
 {
     QTest::addColumn<QString>("movement");
     for (const char* movement : {"flight to 2D", "flight back", "zoom icon", "drag", "depth drag",
@@ -332,7 +332,7 @@ void LinkPictureTest::movementEndsWithEveryLink_data()
 // After any movement the scene comes to rest on its own, drawing every link in its last frame:
 // the picture it leaves is that of a frame drawn in full. The sample has more rows than the
 // budget here, so a moving frame draws fewer links.
-void LinkPictureTest::movementEndsWithEveryLink()
+void KeptLinksTest::movementEndsWithEveryLink()
 {
     QFETCH(QString, movement);
     QVERIFY(view->loadData(samplePath));
@@ -404,5 +404,5 @@ void LinkPictureTest::movementEndsWithEveryLink()
     }
 }
 
-PLEXIMA_TEST_MAIN(LinkPictureTest)
-#include "tst_linkpicture.moc"
+PLEXIMA_TEST_MAIN(KeptLinksTest)
+#include "tst_keptlinks.moc"

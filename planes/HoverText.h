@@ -1,11 +1,8 @@
 #pragma once
 
-#include "view/SceneTypes.h"
-
 #include <QString>
 
 class DataTable;
-class PlaneScene;
 struct DataCell;
 struct PieLayout;
 
@@ -37,9 +34,5 @@ bool onMap(const DataTable& table, int row);
 QString slice(const QString& column, const PieLayout& pie, int slice, int missing = 0);
 // How many cells of a column hold a missing value.
 int missingCount(const DataTable& table, int column);
-
-// The text for an item of the scene, built from the table its planes were made from; empty
-// for no item.
-QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable& table);
 
 } // namespace HoverText

@@ -1,9 +1,10 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
+#include "planes/PlaneKinds.h"
 #include "planes/planeBase.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -11,32 +12,9 @@
 
 namespace {
 
-// The controls of one plane tab; its tab index equals its kind.
-struct KindControls
-{
-    QComboBox* planeBox = nullptr;
-    QPushButton* animateButton = nullptr;
-    QPushButton* removeButton = nullptr;
-    QPushButton* addButton = nullptr;
-};
-
 bool isPlaneKind(int kind)
 {
-    return kind == PlaneKind::Map || kind == PlaneKind::Bar || kind == PlaneKind::Pie;
-}
-
-KindControls controlsOf(const Window& w, int kind)
-{
-    switch (kind) {
-    case PlaneKind::Map:
-        return {w.landPlaneBox, w.landAnimateButton, w.landRemoveButton, w.landAddButton};
-    case PlaneKind::Bar:
-        return {w.barPlaneBox, w.barAnimateButton, w.barRemoveButton, w.barAddButton};
-    case PlaneKind::Pie:
-        return {w.piePlaneBox, w.pieAnimateButton, w.pieRemoveButton, w.pieAddButton};
-    default:
-        return {};
-    }
+    return PlaneKinds::find(kind) != nullptr;
 }
 
 // A move is reported one frame after it started. A plane sent back (or flat again) by a panel
@@ -51,7 +29,7 @@ bool outdatedReport(int mode, const planeBase* p)
     return false;
 }
 
-void setKindControlsEnabled(const KindControls& c, bool enabled)
+void setKindControlsEnabled(const PlaneTabWidgets& c, bool enabled)
 {
     c.removeButton->setEnabled(enabled);
     c.addButton->setEnabled(enabled);
@@ -93,7 +71,7 @@ void Window::removePiePlane()
 
 void Window::removeCurrentPlane(int kind)
 {
-    QComboBox* planeBox = controlsOf(*this, kind).planeBox;
+    QComboBox* planeBox = tabOf(kind).planeBox;
     const int i = planeBox->currentIndex();
     if (i < 0)
         return;
@@ -107,7 +85,7 @@ void Window::removeItem()
     const int kind = glWidget->removedKind;
     if (!isPlaneKind(kind))
         return;
-    controlsOf(*this, kind).planeBox->removeItem(glWidget->removedIndex);
+    tabOf(kind).planeBox->removeItem(glWidget->removedIndex);
     planeEntryRemoved(kind, glWidget->removedIndex);
 }
 
@@ -140,7 +118,7 @@ void Window::animatePie()
 
 void Window::animatePlane(int kind)
 {
-    const KindControls c = controlsOf(*this, kind);
+    const PlaneTabWidgets c = tabOf(kind);
     const int current = c.planeBox->currentIndex();
     if (panelUnlocked) {
         if (current < 0)
@@ -178,12 +156,12 @@ void Window::lockPanel(int kind, int index)
         return;
     flatKind = kind;
     flatIndex = index;
-    tabs->setCurrentIndex(kind);
-    for (int tab = 1; tab <= 3; ++tab) {
-        if (tab != kind)
-            tabs->setTabEnabled(tab, false);
+    tabs->setCurrentWidget(tabOf(kind).page);
+    for (const auto& [other, w] : planeTabs) {
+        if (other != kind)
+            tabs->setTabEnabled(tabs->indexOf(w.page), false);
     }
-    const KindControls c = controlsOf(*this, kind);
+    const PlaneTabWidgets c = tabOf(kind);
     setKindControlsEnabled(c, false);
     c.animateButton->setText(tr("to 3D"));
     updateCommandStates();
@@ -192,13 +170,13 @@ void Window::lockPanel(int kind, int index)
 void Window::unlockPanel(int kind)
 {
     if (isPlaneKind(kind))
-        controlsOf(*this, kind).animateButton->setText(tr("to 2D"));
+        tabOf(kind).animateButton->setText(tr("to 2D"));
     panelUnlocked = true;
     flatKind = 0;
     flatIndex = -1;
-    for (int tab = 0; tab <= 3; ++tab)
+    for (int tab = 0; tab < tabs->count(); ++tab)
         tabs->setTabEnabled(tab, true);
-    for (int k : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-        setKindControlsEnabled(controlsOf(*this, k), true);
+    for (const auto& [k, w] : planeTabs)
+        setKindControlsEnabled(w, true);
     updateCommandStates();
 }

@@ -1,4 +1,4 @@
-#include "picture/LinkPictureKey.h"
+#include "kept/KeptLinksKey.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ template <typename T> bool sameBytes(const T* a, const T* b, std::size_t count)
 
 } // namespace
 
-bool LinkPictureKey::sameAs(const LinkPictureKey& other) const
+bool KeptLinksKey::sameAs(const KeptLinksKey& other) const
 {
     return viewport == other.viewport &&
            sameBytes(projection.data(), other.projection.data(), projection.size()) &&

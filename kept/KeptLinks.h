@@ -1,7 +1,7 @@
 #pragma once
 
-#include "picture/KeptFrame.h"
-#include "picture/LinkPictureKey.h"
+#include "kept/KeptFrame.h"
+#include "kept/KeptLinksKey.h"
 
 #include <cstdint>
 
@@ -10,15 +10,15 @@
 // drawing every curve again.
 //
 // Every call needs the view's context current, the destructor included.
-class LinkPicture
+class KeptLinks
 {
 public:
     // Copies the picture into framebuffer `to` when it was drawn under `key`; false, leaving
     // `to` as it was, when there is none or it was drawn under another key.
-    bool restore(const LinkPictureKey& key, unsigned int to);
+    bool restore(const KeptLinksKey& key, unsigned int to);
     // Keeps what framebuffer `from` holds at the key's viewport as the `links` links drawn
     // under `key`; false when it cannot be kept exactly.
-    bool keep(const LinkPictureKey& key, unsigned int from, int links);
+    bool keep(const KeptLinksKey& key, unsigned int from, int links);
     void forget() { frame.forget(); }
     bool holds() const { return frame.holds(); }
     // How many links the picture shows.
@@ -29,6 +29,6 @@ public:
 
 private:
     KeptFrame frame;
-    LinkPictureKey drawnUnder;
+    KeptLinksKey drawnUnder;
     int linkCount = 0;
 };

@@ -1,8 +1,8 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlacementValidator.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,6 +37,7 @@ void Window::createLandTab()
     w.page = new QWidget;
     w = createCommonWidgets(w);
     w.kind = PlaneKind::Map;
+    w.counter = &mapCount;
 
     landPage = w.page;
     landPlaneBox = w.planeBox;
@@ -59,6 +60,7 @@ void Window::createBarTab()
     w.sourceBox = new QComboBox;
     w = createCommonWidgets(w);
     w.kind = PlaneKind::Bar;
+    w.counter = &barCount;
 
     barPage = w.page;
     barTitleBox = w.titleBox;
@@ -83,6 +85,8 @@ void Window::createPieTab()
     w.sourceBox = new QComboBox;
     w = createCommonWidgets(w);
     w.kind = PlaneKind::Pie;
+    w.counter = &pieCount;
+    w.columnList = w.sourceBox;
 
     piePage = w.page;
     pieTitleBox = w.titleBox;
@@ -101,6 +105,7 @@ void Window::createPieTab()
 
 void Window::buildPlaneTab(PlaneTabWidgets w)
 {
+    planeTabs[w.kind] = w;
     auto* pageLayout = new QVBoxLayout;
 
     QPushButton* addColumnButton = nullptr;
@@ -201,5 +206,20 @@ void Window::buildPlaneTab(PlaneTabWidgets w)
         connect(addColumnButton, &QPushButton::clicked, this, &Window::addPieTitle);
         connect(removeColumnButton, &QPushButton::clicked, this, &Window::removeSelectedPieElement);
         break;
+    }
+}
+
+PlaneTabWidgets Window::tabOf(int kind) const
+{
+    const auto found = planeTabs.find(kind);
+    return found != planeTabs.end() ? found->second : PlaneTabWidgets{};
+}
+
+void Window::showProposal()
+{
+    for (const auto& [kind, w] : planeTabs) {
+        w.posX->setText(PanelNumbers::proposal(nextPlanePos.x));
+        w.posY->setText(PanelNumbers::proposal(nextPlanePos.y));
+        w.posZ->setText(PanelNumbers::proposal(nextPlanePos.z));
     }
 }

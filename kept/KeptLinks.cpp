@@ -1,6 +1,6 @@
-#include "picture/LinkPicture.h"
+#include "kept/KeptLinks.h"
 
-bool LinkPicture::restore(const LinkPictureKey& key, unsigned int to)
+bool KeptLinks::restore(const KeptLinksKey& key, unsigned int to)
 {
     if (!frame.holds() || !key.sameAs(drawnUnder) || !frame.restore(to))
         return false;
@@ -8,7 +8,7 @@ bool LinkPicture::restore(const LinkPictureKey& key, unsigned int to)
     return true;
 }
 
-bool LinkPicture::keep(const LinkPictureKey& key, unsigned int from, int links)
+bool KeptLinks::keep(const KeptLinksKey& key, unsigned int from, int links)
 {
     if (!frame.store(from, key.viewport))
         return false;

@@ -1,4 +1,4 @@
-#include "interaction/Unprojection.h"
+#include "planes/Unprojection.h"
 
 namespace Unprojection {
 

@@ -1,6 +1,6 @@
-#include "interaction/Handles.h"
+#include "planes/Handles.h"
 
-#include "view/SceneTypes.h"
+#include "common/SceneTypes.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 // What the links' pixels, colour and depth, depend on beyond the view's fixed drawing state:
 // two frames with equal keys draw the same link curves into the same pixels.
-struct LinkPictureKey
+struct KeptLinksKey
 {
     std::array<int, 4> viewport{};
     std::array<float, 16> projection{};
@@ -25,5 +25,5 @@ struct LinkPictureKey
 
     // Bit for bit: a pose that moved by the least float, or a zero that changed its sign,
     // makes a different key.
-    bool sameAs(const LinkPictureKey& other) const;
+    bool sameAs(const KeptLinksKey& other) const;
 };

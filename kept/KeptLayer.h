@@ -13,13 +13,13 @@
 //
 // Construction is free; the first copy and destruction make OpenGL calls with the view's context
 // current.
-class KeptPicture
+class KeptLayer
 {
 public:
-    KeptPicture() = default;
-    ~KeptPicture();
-    KeptPicture(const KeptPicture&) = delete;
-    KeptPicture& operator=(const KeptPicture&) = delete;
+    KeptLayer() = default;
+    ~KeptLayer();
+    KeptLayer(const KeptLayer&) = delete;
+    KeptLayer& operator=(const KeptLayer&) = delete;
 
     // Copies the layer into the bound framebuffer, drawing it first with `draw` when there is
     // none yet, it was dropped, or the target is cleared with another colour. Returns false, and

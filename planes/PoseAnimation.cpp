@@ -1,4 +1,4 @@
-#include "interaction/PoseAnimation.h"
+#include "planes/PoseAnimation.h"
 
 #include <array>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "common/OpenGL.h"
 
-#include "view/PlaneScene.h"
+#include "links/SceneLinks.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "links/LinkChain.h"
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
 #include "planes/planeBase.h"
-#include "view/SceneTypes.h"
 
 #include <utility>
 
@@ -58,20 +58,31 @@ void drawCurveStrips(const std::vector<Point3>& points, int curves)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+// The state links are drawn in: the points are world coordinates and the scene has no camera
+// transform. Depth test, depth writes and blending stay as the render pass set them. Drawn
+// links and links copied from the kept picture both leave this state, and a white colour.
+void enterLinkState()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(1.2f);
+}
+
 } // namespace
 
-void PlaneScene::addLinkRecord(planeBase* p, int kind, const DataTable* table,
+void SceneLinks::addLinkRecord(planeBase* p, bool perColumn, const DataTable* table,
                                std::vector<int> columns)
 {
     const int rows = table ? table->getRowCount() : 0;
     linkRowCount = rows;
-    LinkRecord record = kind == PlaneKind::Pie && table ? LinkRecords::pieRecord(*table, columns)
-                                                        : LinkRecords::rowRecord(rows);
+    LinkRecord record =
+        perColumn && table ? LinkRecords::pieRecord(*table, columns) : LinkRecords::rowRecord(rows);
     record.plane = p;
     linkRecords.push_back(std::move(record));
 }
 
-void PlaneScene::removeLinkRecord(planeBase* p)
+void SceneLinks::removeLinkRecord(planeBase* p)
 {
     for (auto it = linkRecords.begin(); it != linkRecords.end(); ++it) {
         if (it->plane == p) {
@@ -81,7 +92,7 @@ void PlaneScene::removeLinkRecord(planeBase* p)
     }
 }
 
-void PlaneScene::findHighlight()
+void SceneLinks::findHighlight()
 {
     highlightRecord = -1;
     highlightItem = -1;
@@ -108,12 +119,12 @@ std::vector<Point3> recordCentres(const std::vector<LinkRecord>& records)
 
 } // namespace
 
-int PlaneScene::farthestPlane() const
+int SceneLinks::farthestPlane() const
 {
     return LinkChain::farthest(recordCentres(linkRecords));
 }
 
-void PlaneScene::buildLinkChain()
+void SceneLinks::buildLinkChain()
 {
     findHighlight();
     linkChain.clear();
@@ -124,7 +135,7 @@ void PlaneScene::buildLinkChain()
                                       linkRecords[static_cast<std::size_t>(highlightRecord)].plane);
 }
 
-std::vector<LinkPair> PlaneScene::linkPairs(planeBase* a, planeBase* b) const
+std::vector<LinkPair> SceneLinks::linkPairs(planeBase* a, planeBase* b) const
 {
     const LinkRecord* first = nullptr;
     const LinkRecord* second = nullptr;
@@ -141,16 +152,17 @@ std::vector<LinkPair> PlaneScene::linkPairs(planeBase* a, planeBase* b) const
     return LinkRecords::pairs(*first, *second, highlight, highlightItem, linkRowCount);
 }
 
-bool PlaneScene::planeMoving() const
+bool SceneLinks::planeMoving() const
 {
-    for (const planeBase* p : allPlanes()) {
-        if (p->dragMode != DragMode::None || p->goingTo2D || p->goingTo3D)
+    for (const LinkRecord& record : linkRecords) {
+        const planeBase* p = record.plane;
+        if (p && (p->dragMode != DragMode::None || p->goingTo2D || p->goingTo3D))
             return true;
     }
     return false;
 }
 
-void PlaneScene::drawLinks()
+void SceneLinks::drawLinks()
 {
     buildLinkChain();
     linksDrawn = 0;
@@ -205,12 +217,7 @@ void PlaneScene::drawLinks()
         return placed.back().second;
     };
 
-    // The points are world coordinates and the scene has no camera transform. Depth test,
-    // depth writes and blending stay as the render pass set them.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
-    glLineWidth(1.2f);
+    enterLinkState();
 
     for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
         std::vector<LinkPair>& pairs = chainPairs[i];
@@ -229,10 +236,62 @@ void PlaneScene::drawLinks()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void PlaneScene::cutCorners(int i, int j)
+void SceneLinks::cutCorners(int i, int j)
 {
     const Point3& p = curvePoints[static_cast<std::size_t>(i)];
     const Point3& q = curvePoints[static_cast<std::size_t>(j)];
     curveScratch.push_back(LinkCurves::cutNear(p, q));
     curveScratch.push_back(LinkCurves::cutFar(p, q));
+}
+
+// The links of a still scene as a kept picture. The links are the first thing a frame draws
+// after the clear, with depth writes on; the planes then blend over them back to front, tested
+// against their depth, and carry their handles in their own pictures. So a frame whose links
+// would be drawn exactly as before can copy the colour and depth they left and draw the planes
+// over it as usual: the same pixels, without rasterising a curve.
+
+KeptLinksKey SceneLinks::keptLinksKey()
+{
+    KeptLinksKey key;
+    glGetIntegerv(GL_VIEWPORT, key.viewport.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
+    key.planeSet = planeSet;
+    key.poses.reserve(linkRecords.size() * 5);
+    for (const LinkRecord& record : linkRecords) {
+        const PlanePose pose = record.plane ? record.plane->pose() : PlanePose{};
+        key.poses.insert(key.poses.end(), {pose.x, pose.y, pose.z, pose.rotX, pose.rotY});
+    }
+    findHighlight();
+    key.highlightRecord = highlightRecord;
+    key.highlightItem = highlightItem;
+    key.rowCount = linkRowCount;
+    key.moving = planeMoving();
+    key.movingBudget = movingLinkBudget;
+    return key;
+}
+
+void SceneLinks::drawLinksOrKept()
+{
+    if (!keepLinks || !KeptFrame::possible()) {
+        keptLinks.forget();
+        drawLinks();
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const KeptLinksKey key = keptLinksKey();
+    if (keptLinks.restore(key, static_cast<GLuint>(target))) {
+        buildLinkChain();
+        linksDrawn = keptLinks.links();
+        linksThinned = false;
+        // the state drawing them leaves behind
+        enterLinkState();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        return;
+    }
+    drawLinks();
+    // A moving scene draws other links next frame; a scene without links has nothing to keep.
+    if (key.moving || linksDrawn == 0 ||
+        !keptLinks.keep(key, static_cast<GLuint>(target), linksDrawn))
+        keptLinks.forget();
 }

@@ -1,12 +1,13 @@
 #include "app/Window.h"
 
 #include "common/Diagnostics.h"
+#include "common/SceneTypes.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
 #include "planes/BarLayout.h"
+#include "planes/PlaneKinds.h"
 #include "view/GLWidget.h"
-#include "view/SceneTypes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -61,11 +62,11 @@ void Window::addLandPlane()
 {
     PlaneRequest request;
     request.kind = PlaneKind::Map;
-    request.columns = {0, 2, 3};
+    request.columns = PlaneKinds::find(PlaneKind::Map)->fixedColumns;
     readPlacement(request, landPosX, landPosY, landPosZ, landRotX, landRotY);
     if (!sendRequest(request))
         return;
-    listPlane(mapCount, tr("map: "), landPlaneBox);
+    listPlaneEntry(PlaneKind::Map);
     moveProposalOn(landPosX, landPosY, landPosZ);
 }
 
@@ -88,7 +89,7 @@ void Window::addBarPlane()
     readPlacement(request, barPosX, barPosY, barPosZ, barRotX, barRotY);
     if (!sendRequest(request))
         return;
-    listPlane(barCount, tr("bar chart: "), barPlaneBox);
+    listPlaneEntry(PlaneKind::Bar);
     moveProposalOn(barPosX, barPosY, barPosZ);
 }
 
@@ -114,19 +115,17 @@ void Window::addPiePlane()
     readPlacement(request, piePosX, piePosY, piePosZ, pieRotX, pieRotY);
     if (!sendRequest(request))
         return;
-    listPlane(pieCount, tr("pie chart: "), piePlaneBox);
+    listPlaneEntry(PlaneKind::Pie);
     pieSourceBox->clear();
     moveProposalOn(piePosX, piePosY, piePosZ);
 }
 
 void Window::listPlaneEntry(int kind)
 {
-    if (kind == PlaneKind::Map)
-        listPlane(mapCount, tr("map: "), landPlaneBox);
-    else if (kind == PlaneKind::Bar)
-        listPlane(barCount, tr("bar chart: "), barPlaneBox);
-    else if (kind == PlaneKind::Pie)
-        listPlane(pieCount, tr("pie chart: "), piePlaneBox);
+    const PlaneKindRow* row = PlaneKinds::find(kind);
+    const PlaneTabWidgets w = tabOf(kind);
+    if (row && w.planeBox)
+        listPlane(*w.counter, QLatin1String(row->listName) + QStringLiteral(": "), w.planeBox);
 }
 
 void Window::moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ)
@@ -137,18 +136,18 @@ void Window::moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ)
         QLineEdit* edit;
         float* value;
         float step;
-        QLineEdit* tabEdits[3];
+        QLineEdit* PlaneTabWidgets::*field;
     };
     const Axis axes[] = {
-        {posX, &nextPlanePos.x, 2.0f, {landPosX, barPosX, piePosX}},
-        {posY, &nextPlanePos.y, -1.0f, {landPosY, barPosY, piePosY}},
-        {posZ, &nextPlanePos.z, 1.0f, {landPosZ, barPosZ, piePosZ}},
+        {posX, &nextPlanePos.x, 2.0f, &PlaneTabWidgets::posX},
+        {posY, &nextPlanePos.y, -1.0f, &PlaneTabWidgets::posY},
+        {posZ, &nextPlanePos.z, 1.0f, &PlaneTabWidgets::posZ},
     };
     for (const Axis& axis : axes) {
         if (axis.edit->text() != PanelNumbers::proposal(*axis.value))
             continue;
         *axis.value += axis.step;
-        for (QLineEdit* edit : axis.tabEdits)
-            edit->setText(PanelNumbers::proposal(*axis.value));
+        for (const auto& [kind, w] : planeTabs)
+            (w.*axis.field)->setText(PanelNumbers::proposal(*axis.value));
     }
 }

@@ -1,11 +1,8 @@
-#include "interaction/HoverText.h"
+#include "planes/HoverText.h"
 
 #include "data/DataTable.h"
 #include "planes/MapLayout.h"
 #include "planes/PieLayout.h"
-#include "planes/planeBar.h"
-#include "planes/planePie.h"
-#include "view/PlaneScene.h"
 
 #include <cmath>
 
@@ -130,33 +127,6 @@ int missingCount(const DataTable& table, int column)
     for (int row = 0; row < table.getRowCount(); ++row)
         count += std::isnan(table.getValue(row, column)) ? 1 : 0;
     return count;
-}
-
-QString forItem(const PlaneScene& scene, const SceneItem& item, const DataTable& table)
-{
-    const planeBase* p = scene.plane(item.kind, item.index);
-    if (!p || item.item < 0)
-        return {};
-    switch (item.kind) {
-    case PlaneKind::Map:
-        return item.item < table.getRowCount() ? region(table, item.item) : QString();
-    case PlaneKind::Bar: {
-        const auto* b = static_cast<const planeBar*>(p);
-        return item.item < table.getRowCount()
-                   ? bar(table, b->titleColumn(), b->valueColumn(), item.item)
-                   : QString();
-    }
-    case PlaneKind::Pie: {
-        const auto* pie = static_cast<const planePie*>(p);
-        if (static_cast<size_t>(item.item) >= pie->columns.size())
-            return {};
-        const int column = pie->columns[static_cast<size_t>(item.item)];
-        return slice(columnName(table, column), pie->layout(), item.item,
-                     missingCount(table, column));
-    }
-    default:
-        return {};
-    }
 }
 
 } // namespace HoverText

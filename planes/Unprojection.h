@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planes/Point3.h"
+#include "common/Point3.h"
 
 // Turning a window pixel and its depth value back into a point in eye space (which is world
 // space: the scene has no camera transform).

@@ -1,6 +1,6 @@
 #include "common/OpenGL.h"
 
-#include "picture/KeptFrame.h"
+#include "kept/KeptFrame.h"
 
 namespace {
 

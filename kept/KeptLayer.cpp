@@ -1,13 +1,13 @@
 #include "common/OpenGL.h"
 
-#include "planes/KeptPicture.h"
+#include "kept/KeptLayer.h"
 
 namespace {
 constexpr int width = 1024;
 constexpr int height = 768;
 } // namespace
 
-KeptPicture::~KeptPicture()
+KeptLayer::~KeptLayer()
 {
     if (texture != 0)
         glDeleteTextures(1, &texture);
@@ -15,7 +15,7 @@ KeptPicture::~KeptPicture()
         glDeleteFramebuffers(1, &framebuffer);
 }
 
-bool KeptPicture::create()
+bool KeptLayer::create()
 {
     if (framebuffer != 0)
         return true;
@@ -36,7 +36,7 @@ bool KeptPicture::create()
     return true;
 }
 
-bool KeptPicture::copyInto(const std::function<void()>& draw)
+bool KeptLayer::copyInto(const std::function<void()>& draw)
 {
     if (!create())
         return false;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/Point3.h"
+#include "kept/KeptLinks.h"
+#include "links/LinkTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DataTable;
+class planeBase;
+
+// The links of a scene: one record per plane, the chain of planes they run along, the curves
+// drawn between neighbours, and the links of a still scene kept as a picture. The scene adds a
+// record for every plane it holds and removes it with the plane.
+//
+// Drawing needs the view's context current.
+class SceneLinks
+{
+public:
+    SceneLinks() = default;
+    SceneLinks(const SceneLinks&) = delete;
+    SceneLinks& operator=(const SceneLinks&) = delete;
+
+    int highlightRecord = 0;
+    int highlightItem = 0;
+    int linkRowCount = 0;
+    std::vector<LinkRecord> linkRecords;
+    std::vector<planeBase*> linkChain;
+    std::vector<Point3> curvePoints;
+    std::vector<Point3> curveScratch;
+
+    // A record for `plane`, whose items stand for the rows of `table` through `columns`: a
+    // plane with `perColumn` items has one per listed column, others one per row.
+    void addLinkRecord(planeBase* plane, bool perColumn, const DataTable* table,
+                       std::vector<int> columns);
+    void removeLinkRecord(planeBase* plane);
+    void findHighlight();
+    int farthestPlane() const;
+    void buildLinkChain();
+    std::vector<LinkPair> linkPairs(planeBase* a, planeBase* b) const;
+    void drawLinks();
+    void cutCorners(int i, int j);
+    // Links drawn in the last frame; lets tests see the links narrow.
+    int linksDrawn = 0;
+    // While a plane is dragged or flies, at most this many links are drawn between two
+    // neighbouring planes, spread evenly over the rows; all of them once every plane is still.
+    std::size_t movingLinkBudget = 1000;
+    // True while a plane is being dragged by a handle or is flying.
+    bool planeMoving() const;
+    // The last frame drew a sample of the links because a plane moved. A plane can come to rest
+    // inside that very frame (a flight lands as it is drawn), so the scene then wants one more.
+    bool linksThinned = false;
+
+    // The links of a still scene, kept as a picture: a frame in which nothing the links depend
+    // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
+    // Off, every frame draws them.
+    bool keepLinks = true;
+    KeptLinks keptLinks;
+    // Changes with every plane added or removed. The kept links trust it for everything about
+    // the planes but their poses: whatever changes a linked plane's items or link entries
+    // otherwise must change it too.
+    std::uint64_t planeSet = 0;
+    // What the links would be drawn under now, in the bound framebuffer's viewport.
+    KeptLinksKey keptLinksKey();
+    // The links of this frame: copied from the kept picture when its key is that of now, drawn
+    // otherwise, and kept when the scene is still.
+    void drawLinksOrKept();
+
+protected:
+    ~SceneLinks() = default;
+};

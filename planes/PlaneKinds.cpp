@@ -1,0 +1,233 @@
+#include "planes/PlaneKinds.h"
+
+#include "common/SceneTypes.h"
+#include "data/DataTable.h"
+#include "planes/HoverText.h"
+#include "planes/planeBar.h"
+#include "planes/planeMap.h"
+#include "planes/planePie.h"
+
+namespace {
+
+template <class Plane> planeBase* create()
+{
+    return new Plane;
+}
+
+// "column 3 (\"share\")", counted from 1 as a user counts.
+QString describeColumn(const DataTable& table, int column)
+{
+    QString text = QStringLiteral("column %1").arg(column + 1);
+    if (column >= 0 && static_cast<size_t>(column) < table.columnNames.size())
+        text += QStringLiteral(" (\"%1\")").arg(table.columnNames[static_cast<size_t>(column)]);
+    return text;
+}
+
+QString missingColumn(const DataTable& table, int column)
+{
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        if (column < 0 || table.getRowLength(row) <= column)
+            return QStringLiteral("line %1 of the data file has no field for %2")
+                .arg(table.fileLine(row))
+                .arg(describeColumn(table, column));
+    }
+    return {};
+}
+
+QString columnName(const DataTable& table, int column)
+{
+    const std::vector<QString> names = table.getColumnNames();
+    return column >= 0 && static_cast<size_t>(column) < names.size()
+               ? names[static_cast<size_t>(column)]
+               : QString();
+}
+
+// The map: a region per row, named by column 0 and anchored by columns 2 and 3.
+
+// Whether a CSV table says where its rows lie: a join to a map set, or x and y columns of its
+// own where the map plane reads them.
+bool hasPlaces(const DataTable& table)
+{
+    if (table.joined)
+        return true;
+    const std::vector<QString>& names = table.columnNames;
+    const std::vector<int>& types = table.columnTypes;
+    const auto numeric = [&types](size_t c) {
+        return c < types.size() &&
+               (types[c] == ColumnType::Float || types[c] == ColumnType::Percent);
+    };
+    return names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y") &&
+           numeric(2) && numeric(3);
+}
+
+QString mapRefusal(const std::vector<int>&, const DataTable& table)
+{
+    if (table.csv && !hasPlaces(table)) {
+        QString line = QStringLiteral(
+            "cannot add landscape plane: the rows have no places on a map. Give the file x "
+            "and y columns (its 3rd and 4th), or join it to a map set whose regions its "
+            "first column names: --map-set DIR on the command line, or a map set beside the "
+            "file");
+        if (!table.joinRefusal.isEmpty())
+            line += QStringLiteral(" (") + table.joinRefusal + QLatin1Char(')');
+        return line;
+    }
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const int cells = table.getRowLength(row);
+        if (cells < 4)
+            return QStringLiteral("cannot add landscape plane: line %1 of the data file has "
+                                  "%2 of the 4 fields the map needs")
+                .arg(table.fileLine(row))
+                .arg(cells);
+    }
+    return {};
+}
+
+QString mapHover(const planeBase&, int item, const DataTable& table)
+{
+    return item < table.getRowCount() ? HoverText::region(table, item) : QString();
+}
+
+// The bar chart: a bar per row, labelled from its title column (a CSV file) or the column
+// after it (a native data file).
+
+QString barRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() < 2)
+        return QStringLiteral("cannot add bar chart plane: it needs a title and a source column");
+    // Bars titled by row number read no label column; a CSV file labels them from the title
+    // column itself, a native data file from the column after it.
+    const int title = columns[0];
+    const QString noLabel =
+        title < 0 ? QString() : missingColumn(table, table.csv ? title : title + 1);
+    if (!noLabel.isEmpty())
+        return (table.csv ? QStringLiteral("cannot add bar chart plane: %1, the title column")
+                          : QStringLiteral("cannot add bar chart plane: %1, the label column "
+                                           "after the title column"))
+            .arg(noLabel);
+    const QString noValue = missingColumn(table, columns[1]);
+    if (!noValue.isEmpty())
+        return QStringLiteral("cannot add bar chart plane: %1, the value column").arg(noValue);
+    return {};
+}
+
+QString barHover(const planeBase& p, int item, const DataTable& table)
+{
+    const auto& bar = static_cast<const planeBar&>(p);
+    return item < table.getRowCount()
+               ? HoverText::bar(table, bar.titleColumn(), bar.valueColumn(), item)
+               : QString();
+}
+
+std::vector<int> barColumns(const planeBase& p)
+{
+    const auto& bar = static_cast<const planeBar&>(p);
+    return {bar.titleColumn(), bar.valueColumn()};
+}
+
+// The pie chart: a slice per listed column.
+
+QString pieHover(const planeBase& p, int item, const DataTable& table)
+{
+    const auto& pie = static_cast<const planePie&>(p);
+    if (static_cast<size_t>(item) >= pie.columns.size())
+        return {};
+    const int column = pie.columns[static_cast<size_t>(item)];
+    return HoverText::slice(columnName(table, column), pie.layout(), item,
+                            HoverText::missingCount(table, column));
+}
+
+std::vector<int> pieColumns(const planeBase& p)
+{
+    return static_cast<const planePie&>(p).columns;
+}
+
+std::vector<QColor> pieColours(const planeBase& p)
+{
+    return static_cast<const planePie&>(p).colours;
+}
+
+void setPieColours(planeBase& p, const std::vector<QColor>& colours)
+{
+    auto& pie = static_cast<planePie&>(p);
+    if (colours.size() == pie.colours.size())
+        pie.colours = colours;
+}
+
+std::vector<PlaneKindRow> makeRows()
+{
+    PlaneKindRow map;
+    map.kind = PlaneKind::Map;
+    map.fileName = "map";
+    map.title = "landscape";
+    map.listName = "map";
+    map.create = &create<planeMap>;
+    map.fixedColumns = {0, 2, 3};
+    map.refusal = &mapRefusal;
+    map.hoverText = &mapHover;
+    map.savedColumnCount = 0;
+
+    PlaneKindRow bar;
+    bar.kind = PlaneKind::Bar;
+    bar.fileName = "bar";
+    bar.title = "bar chart";
+    bar.listName = "bar chart";
+    bar.create = &create<planeBar>;
+    bar.refusal = &barRefusal;
+    bar.hoverText = &barHover;
+    bar.savedColumns = &barColumns;
+    bar.savedColumnCount = 2;
+    bar.savedColumnsRule = "must name the title and the source column";
+
+    PlaneKindRow pie;
+    pie.kind = PlaneKind::Pie;
+    pie.fileName = "pie";
+    pie.title = "pie chart";
+    pie.listName = "pie chart";
+    pie.create = &create<planePie>;
+    pie.itemPerColumn = true;
+    pie.hoverText = &pieHover;
+    pie.savedColumns = &pieColumns;
+    pie.savedColumnCount = -1;
+    pie.savedColumnsRule = "must name at least one column";
+    pie.colours = &pieColours;
+    pie.setColours = &setPieColours;
+
+    return {map, bar, pie};
+}
+
+} // namespace
+
+namespace PlaneKinds {
+
+const std::vector<PlaneKindRow>& all()
+{
+    static const std::vector<PlaneKindRow> rows = makeRows();
+    return rows;
+}
+
+const PlaneKindRow* find(int kind)
+{
+    for (const PlaneKindRow& row : all()) {
+        if (row.kind == kind)
+            return &row;
+    }
+    return nullptr;
+}
+
+const PlaneKindRow* byFileName(const QString& name)
+{
+    for (const PlaneKindRow& row : all()) {
+        if (name == QLatin1String(row.fileName))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString title(int kind)
+{
+    const PlaneKindRow* row = find(kind);
+    return row ? QLatin1String(row->title) : QStringLiteral("the");
+}
+
+} // namespace PlaneKinds

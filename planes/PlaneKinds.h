@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+class DataTable;
+class planeBase;
+
+// One row per kind of plane: everything the program does differently for a kind outside the
+// kind's own class and its tab. Code that needs to know a kind asks its row instead of a switch,
+// so a new kind is its class, its row here and its tab.
+struct PlaneKindRow
+{
+    int kind = 0; // PlaneKind
+    // Its names: in view files ("map"), on its tab and in refusals ("landscape"), and at the
+    // start of its plane list's entries ("map: 1").
+    const char* fileName = "";
+    const char* title = "";
+    const char* listName = "";
+
+    // A new plane of the kind, without data. Makes OpenGL objects: the view's context must be
+    // current.
+    planeBase* (*create)() = nullptr;
+
+    // The columns every plane of the kind reads, whatever the tab chose (the map's name and
+    // anchor); empty when the tab chooses them.
+    std::vector<int> fixedColumns;
+    // Why a plane of the kind cannot be built from `table` with `columns`, as one line for the
+    // user; empty when it can. The planes read their cells of every row without checking, so a
+    // request that names a cell some row lacks is refused before it reaches them.
+    QString (*refusal)(const std::vector<int>& columns, const DataTable& table) = nullptr;
+
+    // True when the plane has one item per listed column (a pie's slices), so its links need a
+    // list from row to item; false when its item r stands for row r.
+    bool itemPerColumn = false;
+
+    // The tool tip over `item` of a plane of the kind, from the table the plane was made from;
+    // empty for no item.
+    QString (*hoverText)(const planeBase& plane, int item, const DataTable& table) = nullptr;
+
+    // In a view file: the columns a plane is saved with, as its request names them (none for a
+    // kind with fixed columns); how many a saved plane must name (-1: one or more); and what
+    // the refusal of another number says they must be.
+    std::vector<int> (*savedColumns)(const planeBase& plane) = nullptr;
+    int savedColumnCount = 0;
+    const char* savedColumnsRule = "";
+    // A plane's own colours, kept in view files; null for a kind that has none to keep.
+    std::vector<QColor> (*colours)(const planeBase& plane) = nullptr;
+    void (*setColours)(planeBase& plane, const std::vector<QColor>& colours) = nullptr;
+};
+
+namespace PlaneKinds {
+
+// Every kind, in the order of their tabs.
+const std::vector<PlaneKindRow>& all();
+// The row of `kind`, or null for a number that is no kind.
+const PlaneKindRow* find(int kind);
+// The row whose view-file name is `name`, or null.
+const PlaneKindRow* byFileName(const QString& name);
+// The title of `kind` for a line to the user ("landscape"); "the" for no kind, so a line still
+// reads "cannot add the plane".
+QString title(int kind);
+
+} // namespace PlaneKinds

@@ -1,0 +1,16 @@
+#pragma once
+
+// What picking needs of the view a plane is shown in: its size in logical pixels (mouse
+// positions) and in device pixels (the depth buffer). The view lives in a layer above the
+// planes, so a plane sees it only through this.
+class PlaneViewport
+{
+public:
+    virtual ~PlaneViewport() = default;
+
+    virtual int logicalWidth() const = 0;
+    virtual int logicalHeight() const = 0;
+    virtual double pixelRatio() const = 0;
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+};
