@@ -8,7 +8,6 @@
 #include "panel/StatusLabel.h"
 #include "planes/BarLayout.h"
 #include "view/GLWidget.h"
-#include "common/SceneTypes.h"
 #include "viewfile/ViewFile.h"
 
 #include <QComboBox>

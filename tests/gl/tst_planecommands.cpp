@@ -566,8 +566,7 @@ void PlaneCommandsTest::barTitles()
         drawn << bar->labelText(row);
     QCOMPARE(drawn, labels);
     // the hover names the row by its title
-    const QString first =
-        PlaneKinds::find(PlaneKind::Bar)->hoverText(*bar, 0, *w.glWidget->table);
+    const QString first = PlaneKinds::find(PlaneKind::Bar)->hoverText(*bar, 0, *w.glWidget->table);
     QVERIFY2(first.startsWith(titles.front() == QStringLiteral("row number")
                                   ? QStringLiteral("row 1\n")
                                   : w.glWidget->table->getCell(0, bar->titleColumn()).text +

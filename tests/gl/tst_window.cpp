@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "PanelFixture.h"
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/StatusLabel.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
-#include "common/SceneTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
