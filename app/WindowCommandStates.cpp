@@ -8,7 +8,8 @@
 
 void Window::connectCommandStates()
 {
-    std::vector<QComboBox*> lists;
+    // The bar chart's choosers decide whether it can be added at all.
+    std::vector<QComboBox*> lists{barTitleBox, barSourceBox};
     for (const auto& [kind, w] : planeTabs) {
         lists.push_back(w.planeBox);
         if (w.columnList)

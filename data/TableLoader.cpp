@@ -49,11 +49,16 @@ void TableLoader::start(const QString& path, const QString& mapSetChoice)
         auto table = std::make_shared<DataTable>();
         table->mapSetChoice = mapSetChoice;
         ProgressPace pace(interval);
-        const bool read = table->load(path, [stopped, report, &pace, this](int percent) {
+        int lastSent = -1;
+        const bool read = table->load(path, [stopped, report, &pace, &lastSent, this](int percent) {
             if (*stopped)
                 return false;
-            if (pace.due(ProgressPace::Clock::now()))
+            // The readers also call between percents, to hear a stop sooner; only a new percent
+            // is worth a report.
+            if (percent > lastSent && pace.due(ProgressPace::Clock::now())) {
+                lastSent = percent;
                 report([this, percent] { emit progress(percent); });
+            }
             return true;
         });
         if (*stopped)
