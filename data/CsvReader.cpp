@@ -1,6 +1,7 @@
 #include "data/CsvReader.h"
 
 #include "data/CsvNumber.h"
+#include "data/LineFeeds.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -86,17 +87,6 @@ SeparatorGuess guessSeparator(const QByteArray& text)
         }
     }
     return best;
-}
-
-size_t countLineFeeds(const char* begin, const char* end)
-{
-    size_t count = 0;
-    while ((begin = static_cast<const char*>(
-                std::memchr(begin, '\n', static_cast<size_t>(end - begin))))) {
-        ++count;
-        ++begin;
-    }
-    return count;
 }
 
 // Line ends inside a quoted field: LF, CRLF or a lone CR.

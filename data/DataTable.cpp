@@ -2,6 +2,7 @@
 
 #include "common/Diagnostics.h"
 #include "data/CsvReader.h"
+#include "data/LineFeeds.h"
 #include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
 
@@ -75,17 +76,6 @@ template <typename Take> bool forEachField(Span line, size_t limit, Take take)
         take(Span{fieldBegin, separator});
         fieldBegin = separator + 1;
     }
-}
-
-size_t countLineFeeds(const char* begin, const char* end)
-{
-    size_t count = 0;
-    while ((begin = static_cast<const char*>(
-                std::memchr(begin, '\n', static_cast<size_t>(end - begin))))) {
-        ++count;
-        ++begin;
-    }
-    return count;
 }
 
 bool spanIs(Span span, const char* word)
