@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Writes the county sample's source layer: the counties of a projected TopoJSON atlas with, per
-county, a unique name ("Autauga, AL"), its state, its FIPS code and R's 2009 unemployment figures.
+county, a unique name ("Autauga, AL"), its state, its FIPS code and the unemployment figures of
+R's maps package.
 
     extract_usa_counties.py <counties-albers-10m.json> <unemployment.txt> > counties.json
 
-The atlas is the 2017 county geography; R's table is older (before 2015). Two counties were renamed
-and given new codes in between (listed in RENAMED); a county the table lacks keeps empty
+The atlas is the 2017 county geography; R's table is older (before 2015). Two counties were
+renamed and given new codes in between (listed in RENAMED); a county the table lacks keeps empty
 figures, a row of the table the atlas lacks (Puerto Rico's municipios, a city merged into its
-county) is left out. Independent cities that share their name with a county of their state are named
-"... city", as the Census Bureau names them. The atlas's layout units (975 x 610) point downwards: plexima-mapset reads
-the layer as planar with --flip-y."""
+county) is left out. Independent cities that share their name with a county of their state are
+named "... city", as the Census Bureau names them. The atlas's layout units (975 x 610) point
+downwards: plexima-mapset reads the layer as planar with --flip-y."""
 import json
 import sys
 from collections import Counter
 
-# the 2017 code: the 2009 code
+# the code of 2017: the older code of R's table
 RENAMED = {"02158": "02270", "46102": "46113"}
 # the states' codes that R's datasets lack
 EXTRA_STATES = {"District of Columbia": "DC"}
