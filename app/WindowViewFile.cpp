@@ -289,7 +289,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
         planeBase* p = scene->plane(saved.kind, index);
         if (!p)
             continue;
-        listPlaneEntry(saved.kind);
+        tabOf(saved.kind)->listPlane();
         p->setPose(saved.pose);
         p->highlighted = saved.highlighted;
         const PlaneKindRow* kind = PlaneKinds::find(saved.kind);
@@ -312,8 +312,8 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
     if (flatPlaneKind != 0) {
-        planeListOf(flatPlaneKind)->setCurrentIndex(flatPlaneIndex);
-        animatePlane(flatPlaneKind);
+        tabOf(flatPlaneKind)->planeBox->setCurrentIndex(flatPlaneIndex);
+        animatePlane(flatPlaneKind, flatPlaneIndex);
     }
     statusLabel->setStatus(tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName()));
     return true;
