@@ -31,6 +31,11 @@ struct PlaneKindRow
     // request that names a cell some row lacks is refused before it reaches them.
     QString (*refusal)(const std::vector<int>& columns, const DataTable& table) = nullptr;
 
+    // Which of a request's style choices (PlaneStyle) the kind takes: a colour column, whose
+    // values fill its items; an order of its items and how many of them it shows.
+    bool takesColour = false;
+    bool takesOrder = false;
+
     // True when the plane has one item per listed column (a pie's slices), so its links need a
     // list from row to item; false when its item r stands for row r.
     bool itemPerColumn = false;
