@@ -60,7 +60,7 @@ ColourLegend::ColourLegend(const ColourScale& colourScale, const QString& name, 
     titleLeft = box.left + margin;
     titleBase = (box.bottom + box.top) / 2.0f - textSize * 0.35f;
 
-    const std::vector<double> values = scale.ticks(4);
+    const std::vector<double> values = scale.ticks(5);
     const double step = values.size() > 1 ? values[1] - values[0] : 0.0;
     const double span = scale.high() - scale.low();
     float lastRight = -1e9f;

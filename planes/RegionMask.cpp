@@ -30,22 +30,23 @@ int RegionMask::dotSize(int largest) const
     if (!usable || largest <= 0)
         return 0;
     // The side of the largest opaque square ending at each pixel of a row, from the row before
-    // (the usual running minimum), capped at `largest` so the search can stop there.
+    // (the usual running minimum), and the count of opaque pixels.
     std::vector<int> above(static_cast<size_t>(picture.width) + 1, 0);
     std::vector<int> current(above.size(), 0);
-    int best = 0;
+    int square = 0;
+    int64_t area = 0;
     for (int y = 0; y < picture.height; ++y) {
         const uint8_t* line = picture.pixels + static_cast<int64_t>(y) * picture.width * 4;
         for (int x = 0; x < picture.width; ++x) {
             const auto at = static_cast<size_t>(x) + 1;
-            current[at] = line[x * 4 + 3] == 255
-                              ? 1 + std::min({above[at], above[at - 1], current[at - 1]})
-                              : 0;
-            best = std::max(best, current[at]);
-            if (best >= largest)
-                return largest;
+            const bool opaque = line[x * 4 + 3] == 255;
+            current[at] = opaque ? 1 + std::min({above[at], above[at - 1], current[at - 1]}) : 0;
+            square = std::max(square, current[at]);
+            area += opaque ? 1 : 0;
         }
         std::swap(above, current);
     }
-    return best;
+    // A dot that takes at most a quarter of the region leaves its colour showing around it.
+    const auto quarter = static_cast<int>(std::floor(std::sqrt(static_cast<double>(area) / 4.0)));
+    return std::min({largest, square, quarter});
 }

@@ -20,9 +20,10 @@ public:
     // Whether texel (column, row), counted from the plane's left and bottom edges, shows the
     // region.
     bool covers(int column, int row) const;
-    // The side of the largest dot, up to `largest` pixels, that is no larger than the region: the
-    // largest square of its opaque pixels, wherever it lies. 0 for a region without an opaque
-    // pixel.
+    // The side of the largest dot, up to `largest` pixels, that is no larger than the region: it
+    // fits in a square of the region's opaque pixels, wherever that lies, and covers at most a
+    // quarter of them, so the region still shows around it. 0 for a region of fewer than four
+    // opaque pixels.
     int dotSize(int largest) const;
 
     // Calls visit(column, row) for every texel inside the plane the region covers.

@@ -40,7 +40,8 @@ public:
     const TargaImage* regionImage(int row) const;
     unsigned int regionTexture(int row) const;
     // The side in pixels of a row's anchor dot: 5, or less where the region's cut-out is too
-    // small for it (0: no dot). A row without a cut-out, or with one without alpha, keeps 5.
+    // small for it (RegionMask::dotSize; 0: no dot). A row without a cut-out, or with one without
+    // alpha, keeps 5.
     int dotSize(int row) const;
     // The cut-out of a row as drawn, for its mask.
     MapLayout::Picture picture(int row) const;

@@ -188,7 +188,7 @@ void ColourPlanesTest::initTestCase()
     if (!probe.targetReady)
         QSKIP("no framebuffer objects");
 
-    // A blue map; square regions of 40, 3 and 1 opaque pixels a side; one without an opaque
+    // A blue map; square regions of 40, 6, 3 and 1 opaque pixels a side; one without an opaque
     // pixel; one without alpha.
     QVERIFY(mapFolder.isValid());
     QVERIFY(QDir(mapFolder.path()).mkdir(QStringLiteral("map")));
@@ -202,6 +202,7 @@ void ColourPlanesTest::initTestCase()
         TargaFiles::trueColour(8, 6, 32, [](int, int) { return QColor(0, 0, 255, 255); })));
     for (int i = 0; i < 5; ++i)
         QVERIFY(TestSupport::writeFile(map + QStringLiteral("Big%1.tga").arg(i), square(40, 255)));
+    QVERIFY(TestSupport::writeFile(map + QStringLiteral("Six.tga"), square(6, 255)));
     QVERIFY(TestSupport::writeFile(map + QStringLiteral("Three.tga"), square(3, 255)));
     QVERIFY(TestSupport::writeFile(map + QStringLiteral("One.tga"), square(1, 255)));
     QVERIFY(TestSupport::writeFile(map + QStringLiteral("Hollow.tga"), square(10, 0)));
@@ -329,30 +330,25 @@ void ColourPlanesTest::highlightOverColouredMap()
 
 void ColourPlanesTest::dotsFitTheirRegions()
 {
-    auto plane = makeMap(regionTable({{QStringLiteral("Big0"), 0.2f, 0.5f, 1.0f},
+    // A dot fits in its region and covers at most a quarter of it.
+    auto plane = makeMap(regionTable({{QStringLiteral("Big0"), 0.1f, 0.5f, 1.0f},
+                                      {QStringLiteral("Six"), 0.25f, 0.5f, 1.0f},
                                       {QStringLiteral("Three"), 0.4f, 0.5f, 1.0f},
-                                      {QStringLiteral("One"), 0.6f, 0.5f, 1.0f},
-                                      {QStringLiteral("Hollow"), 0.8f, 0.5f, 1.0f},
+                                      {QStringLiteral("One"), 0.55f, 0.5f, 1.0f},
+                                      {QStringLiteral("Hollow"), 0.7f, 0.5f, 1.0f},
                                       {QStringLiteral("Flat"), 0.5f, 0.2f, 1.0f},
                                       {QStringLiteral("Nowhere"), 0.3f, 0.2f, 1.0f}}));
-    QCOMPARE(plane->dotSize(0), 5);
-    QCOMPARE(plane->dotSize(1), 3);
-    QCOMPARE(plane->dotSize(2), 1);
-    QCOMPARE(plane->dotSize(3), 0);
-    // without alpha, or without a picture, the size of the region is unknown: the dot stays
-    QCOMPARE(plane->dotSize(4), 5);
-    QCOMPARE(plane->dotSize(5), 5);
+    const QList<int> sizes{5, 3, 1, 0, 0, 5, 5};
+    for (int row = 0; row < sizes.size(); ++row)
+        QCOMPARE(plane->dotSize(row), sizes[row]);
 
     const QImage image = drawn(*plane);
-    QCOMPARE(countAround(image, 0.2f, 0.5f, 9, red), 25);
-    QCOMPARE(countAround(image, 0.4f, 0.5f, 9, red), 9);
-    QCOMPARE(countAround(image, 0.6f, 0.5f, 9, red), 1);
-    QCOMPARE(countAround(image, 0.8f, 0.5f, 9, red), 0);
-    QCOMPARE(countAround(image, 0.5f, 0.2f, 9, red), 25);
-    // The links still end at every anchor.
-    for (int row = 0; row < 6; ++row)
-        QVERIFY(std::isfinite(plane->itemPoint(row).x));
-    QCOMPARE(plane->itemPoint(3).x, 0.8f);
+    for (int row = 0; row < sizes.size(); ++row) {
+        const Point3 p = plane->itemPoint(row);
+        QCOMPARE(countAround(image, p.x, p.y, 9, red), sizes[row] * sizes[row]);
+        // the links still end at every anchor
+        QVERIFY(std::isfinite(p.x) && std::isfinite(p.y));
+    }
 }
 
 void ColourPlanesTest::stateDotsKeepTheirSize()
