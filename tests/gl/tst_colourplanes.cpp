@@ -4,11 +4,13 @@
 #include "TargaFiles.h"
 #include "TestSupport.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/ColourScale.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "view/GLWidget.h"
+#include "view/PlaneScene.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -142,6 +144,7 @@ private slots:
     void roundTicksFromZero();
     void labelsNeverOverlap();
     void stateLabelsAllDrawn();
+    void requestCarriesTheStyle();
 
 private:
     QImage drawn(planeBase& plane)
@@ -538,6 +541,26 @@ void ColourPlanesTest::stateLabelsAllDrawn()
     auto plane = make<planeBar>(table, {0, 4});
     drawn(*plane);
     QCOMPARE(plane->labelsDrawn, 50);
+}
+
+void ColourPlanesTest::requestCarriesTheStyle()
+{
+    // Through the view's add: the request's style reaches the plane before it reads its data.
+    view->table = std::make_shared<const DataTable>(barTable({10, 40, 20, 30}));
+    PlaneRequest request;
+    request.kind = PlaneKind::Bar;
+    request.columns = {0, 2};
+    request.posZ = -9;
+    request.style.colourColumn = 3;
+    request.style.sort = BarSort::Descending;
+    request.style.showCount = 2;
+    view->addPlane(request);
+    planeBar* plane = view->scene->barPlanes.back();
+    QVERIFY(plane->style == request.style);
+    QVERIFY(std::isnan(plane->itemPoint(0).x)); // not among the top two
+    QVERIFY(plane->itemPoint(1).x < plane->itemPoint(3).x);
+    QVERIFY(plane->colours.hasValues());
+    view->removePlane(PlaneKind::Bar, 0);
 }
 
 PLEXIMA_TEST_MAIN(ColourPlanesTest)
