@@ -137,12 +137,11 @@ void planeBar::drawChart()
     drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
     if (coloured()) {
         // over the top grid line's right end, where no bar reaches
+        const auto column = static_cast<size_t>(style.colourColumn);
+        const QString name =
+            column < table->columnNames.size() ? table->columnNames[column] : QString();
         const ColourLegend legend(
-            colours,
-            table->getColumnNames().size() > static_cast<size_t>(style.colourColumn)
-                ? table->getColumnNames()[static_cast<size_t>(style.colourColumn)]
-                : QString(),
-            {584.0f, 732.0f, 1020.0f, 766.0f}, [this](const QString& t) {
+            colours, name, {584.0f, 732.0f, 1020.0f, 766.0f}, [this](const QString& t) {
                 return font.width(t.toLatin1().constData()) * ColourLegend::textSize;
             });
         legend.draw(font);

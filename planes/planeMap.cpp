@@ -209,14 +209,13 @@ void planeMap::drawLegend()
 {
     if (style.colourColumn < 0)
         return;
-    const std::vector<QString> names = table->getColumnNames();
     const auto column = static_cast<size_t>(style.colourColumn);
     const std::array<float, 4> box = legendBox();
-    const ColourLegend legend(colours, column < names.size() ? names[column] : QString(),
-                              {box[0], box[1], box[2], box[3]}, [this](const QString& text) {
-                                  return font.width(text.toLatin1().constData()) *
-                                         ColourLegend::textSize;
-                              });
+    const ColourLegend legend(
+        colours, column < table->columnNames.size() ? table->columnNames[column] : QString(),
+        {box[0], box[1], box[2], box[3]}, [this](const QString& text) {
+            return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
+        });
     legend.draw(font);
 }
 
