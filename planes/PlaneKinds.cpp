@@ -42,6 +42,19 @@ QString columnName(const DataTable& table, int column)
                : QString();
 }
 
+bool numeric(int type)
+{
+    return type == ColumnType::Float || type == ColumnType::Percent;
+}
+
+int columnType(const DataTable& table, int column)
+{
+    const std::vector<int>& types = table.columnTypes;
+    return column >= 0 && static_cast<size_t>(column) < types.size()
+               ? types[static_cast<size_t>(column)]
+               : 0;
+}
+
 // The map: a region per row, named by column 0 and anchored by columns 2 and 3.
 
 // Whether a CSV table says where its rows lie: a join to a map set, or x and y columns of its
@@ -111,6 +124,21 @@ QString barRefusal(const std::vector<int>& columns, const DataTable& table)
     return {};
 }
 
+QString barColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() != 2)
+        return {};
+    if (columnType(table, columns[0]) != ColumnType::String)
+        return QStringLiteral("takes its titles from \"%1\", which is no column of text; "
+                              "name a column of text as its title")
+            .arg(columnName(table, columns[0]));
+    if (!numeric(columnType(table, columns[1])))
+        return QStringLiteral("takes its values from \"%1\", which is no column of numbers; "
+                              "name a column of numbers as its source")
+            .arg(columnName(table, columns[1]));
+    return {};
+}
+
 QString barHover(const planeBase& p, int item, const DataTable& table)
 {
     const auto& bar = static_cast<const planeBar&>(p);
@@ -135,6 +163,17 @@ QString pieHover(const planeBase& p, int item, const DataTable& table)
     const int column = pie.columns[static_cast<size_t>(item)];
     return HoverText::slice(columnName(table, column), pie.layout(), item,
                             HoverText::columnTotal(table, column));
+}
+
+QString pieColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    for (int c : columns) {
+        if (!numeric(columnType(table, c)))
+            return QStringLiteral("makes a slice of \"%1\", which is no column of numbers; "
+                                  "list only columns of numbers")
+                .arg(columnName(table, c));
+    }
+    return {};
 }
 
 std::vector<int> pieColumns(const planeBase& p)
@@ -175,6 +214,7 @@ std::vector<PlaneKindRow> makeRows()
     bar.listName = "bar chart";
     bar.create = &create<planeBar>;
     bar.refusal = &barRefusal;
+    bar.wrongColumnType = &barColumnTypes;
     bar.hoverText = &barHover;
     bar.savedColumns = &barColumns;
     bar.savedColumnCount = 2;
@@ -188,6 +228,7 @@ std::vector<PlaneKindRow> makeRows()
     pie.title = "pie chart";
     pie.listName = "pie chart";
     pie.create = &create<planePie>;
+    pie.wrongColumnType = &pieColumnTypes;
     pie.itemPerColumn = true;
     pie.hoverText = &pieHover;
     pie.savedColumns = &pieColumns;

@@ -36,6 +36,11 @@ struct PlaneKindRow
     bool takesColour = false;
     bool takesOrder = false;
 
+    // Why the plane cannot take `columns` of these types, as the tab would not offer them (a bar
+    // chart's title is a column of text); the end of a line that starts with the plane. Empty
+    // when they fit, and null for a kind whose columns are fixed.
+    QString (*wrongColumnType)(const std::vector<int>& columns, const DataTable& table) = nullptr;
+
     // True when the plane has one item per listed column (a pie's slices), so its links need a
     // list from row to item; false when its item r stands for row r.
     bool itemPerColumn = false;
