@@ -101,6 +101,19 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
         request.posZ = static_cast<int>(plane.pose.z);
         request.rotX = static_cast<int>(plane.pose.rotX);
         request.rotY = static_cast<int>(plane.pose.rotY);
+        if (plane.colour.index >= 0) {
+            request.style.colourColumn = findColumn(names, plane.colour);
+            if (request.style.colourColumn < 0) {
+                error = QStringLiteral("plane %1 is coloured by the column \"%2\", which the data "
+                                       "file no longer has")
+                            .arg(number)
+                            .arg(plane.colour.name);
+                return false;
+            }
+        }
+        request.style.sort = plane.sort;
+        request.style.showCount = plane.showCount;
+        request.style.showBottom = plane.showBottom;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
@@ -180,6 +193,11 @@ bool Window::saveViewFile(const QString& path, QString* error)
             }
             if (kind.colours)
                 plane.colours = kind.colours(*p);
+            if (p->style.colourColumn >= 0)
+                plane.colour = columnAt(names, p->style.colourColumn);
+            plane.sort = p->style.sort;
+            plane.showCount = p->style.showCount;
+            plane.showBottom = p->style.showBottom;
             view.planes.push_back(plane);
         }
     }

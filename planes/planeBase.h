@@ -3,6 +3,7 @@
 #include "common/Point3.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/PlaneIcon.h"
+#include "planes/PlaneStyle.h"
 
 #include <array>
 #include <memory>
@@ -111,6 +112,8 @@ public:
     // The anchors of a plane that keeps them (see itemPoint).
     std::vector<Point3> itemPoints;
     int highlighted = -1;
+    // What the plane's request chose beyond its columns; set before setData, which reads it.
+    PlaneStyle style;
 
     // How often drawContent ran; lets tests and benchmarks see that still planes are not redrawn.
     int contentDraws = 0;

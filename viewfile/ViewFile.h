@@ -28,6 +28,12 @@ struct ViewPlane
     int highlighted = -1;
     // A pie's slice colours, so it comes back as it was; empty for the plane's own.
     std::vector<QColor> colours;
+    // The column whose values colour the items (index -1 for none), and a bar chart's order
+    // (BarSort) and the count of bars it shows (0 for all; the smallest with showBottom).
+    ViewColumn colour;
+    int sort = 0;
+    int showCount = 0;
+    bool showBottom = false;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.

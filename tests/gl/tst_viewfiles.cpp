@@ -85,6 +85,7 @@ private slots:
     void refused();
     void pictureWithoutHandles();
     void dataReadOnWorkerThread();
+    void styleKept();
 
 private:
     QString sample;
@@ -256,6 +257,16 @@ void ViewFilesTest::refused_data()
     QTest::newRow("a NUL in the data path")
         << head + R"("data": "usa-states.txt\u0000.csv", "planes": [)" + map + "]}"
         << QStringLiteral("\"usa-states.txt\\0.csv\" holds a NUL character");
+    QTest::newRow("a colour column of text")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
+                      "rotation": [0, 0], "colour": {"index": 1, "name": "short"}}]})"
+        << QStringLiteral("plane 1: cannot add landscape plane: its colour column \"short\" is "
+                          "no column of numbers");
+    QTest::newRow("a colour column that no longer exists")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
+                      "rotation": [0, 0], "colour": {"index": 4, "name": "GDP"}}]})"
+        << QStringLiteral("plane 1 is coloured by the column \"GDP\", which the data file no "
+                          "longer has");
     QByteArray many;
     for (int i = 0; i < 40; ++i)
         many += (i ? ", " : "") + map;
@@ -399,6 +410,44 @@ void ViewFilesTest::dataReadOnWorkerThread()
     QCOMPARE(b.glWidget->scene->allPlanes(), planes);
     QVERIFY(settle(b));
     QVERIFY(b.glWidget->renderPicture() == before);
+}
+
+void ViewFilesTest::styleKept()
+{
+    // A coloured map and a sorted, coloured top-10 bar chart open as saved and save back the same.
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    QByteArray json = R"({"format": "plexima view", "version": 1, "data": "SAMPLE", "planes": [
+        {"kind": "map", "position": [-3, 1, -9], "rotation": [0, 20],
+         "colour": {"index": 7, "name": "life exp"}},
+        {"kind": "bar", "columns": [{"index": 0, "name": "state"}, {"index": 4,
+         "name": "population"}], "position": [2, 1, -9], "rotation": [0, -20],
+         "colour": {"index": 7, "name": "life exp"}, "sort": "ascending", "bottom": 10}]})";
+    json.replace("SAMPLE", sample.toUtf8());
+    const QString path = TestSupport::writeTempFile(QStringLiteral("styled.plexima"), json);
+    QVERIFY2(w.openViewFile(path), qPrintable(w.statusLabel->text()));
+    QVERIFY(settle(w));
+    PlaneScene* scene = w.glWidget->scene;
+    QCOMPARE(scene->mapPlanes.front()->style.colourColumn, 7);
+    const PlaneStyle& bars = scene->barPlanes.front()->style;
+    QCOMPARE(bars.colourColumn, 7);
+    QCOMPARE(bars.sort, int(BarSort::Ascending));
+    QCOMPARE(bars.showCount, 10);
+    QVERIFY(bars.showBottom);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("again.plexima"));
+    QString error;
+    QVERIFY2(w.saveViewFile(saved, &error), qPrintable(error));
+    ViewFile read;
+    QVERIFY2(ViewFile::read(saved, read, error), qPrintable(error));
+    QCOMPARE(read.planes.size(), size_t(2));
+    QCOMPARE(read.planes[0].colour.name, QStringLiteral("life exp"));
+    QCOMPARE(read.planes[1].sort, int(BarSort::Ascending));
+    QCOMPARE(read.planes[1].showCount, 10);
+    QVERIFY(read.planes[1].showBottom);
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)
