@@ -371,8 +371,11 @@ bool GdalLayer::read(const Request& request, QString* error)
             r.label = texts[size_t(shortIndex)];
         for (size_t k = 0; k < keptIndices.size(); ++k) {
             const int i = keptIndices[k];
-            if (!keptNumeric[k] || !feature->IsFieldSetAndNotNull(i))
+            if (!keptNumeric[k])
                 r.cells.push_back(texts[size_t(i)]);
+            else if (!feature->IsFieldSetAndNotNull(i))
+                // a missing number: an empty cell would read as 0
+                r.cells.push_back(QStringLiteral("nan"));
             else
                 r.cells.push_back(number(feature->GetFieldAsDouble(i)));
         }

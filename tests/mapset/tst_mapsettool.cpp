@@ -287,6 +287,9 @@ private slots:
                                      QStringLiteral("__")}));
         QCOMPARE(table.getCell(0, 1).text, QStringLiteral("AL"));
         QCOMPARE(table.getCell(4, 4).value, 50.0f); // a merged region keeps its first facts
+        // a null number is a missing value, not 0
+        QVERIFY(table.isMissing(2, 5));
+        QCOMPARE(table.getCell(0, 5).value, 1.5f);
 
         TargaImage map;
         QVERIFY(map.load(QFile::encodeName(dir + QStringLiteral("/map/usa.tga")).constData()));
