@@ -74,15 +74,6 @@ ScatterAxis logAxis(double smallest, double largest, bool percent)
 
 } // namespace
 
-ScatterAxis ScatterAxis::of(const DataTable& table, int column)
-{
-    std::vector<float> values;
-    values.reserve(static_cast<size_t>(std::max(table.getRowCount(), 0)));
-    for (int row = 0; row < table.getRowCount(); ++row)
-        values.push_back(valueAt(table, row, column));
-    return fromValues(values, isPercent(table, column));
-}
-
 ScatterAxis ScatterAxis::fromValues(const std::vector<float>& values, bool percent)
 {
     double smallest = std::numeric_limits<double>::infinity();
@@ -169,22 +160,30 @@ ScatterLayout ScatterLayout::make(const DataTable& table, int xColumn, int yColu
     layout.xColumn = xColumn;
     layout.yColumn = yColumn;
     layout.sizeColumn = sizeColumn;
-    layout.x = ScatterAxis::of(table, xColumn);
-    layout.y = ScatterAxis::of(table, yColumn);
+    // The axes and sizes span the rows that get a point: a row left out for a missing value in
+    // one column does not stretch the range of another.
+    std::vector<float> xs;
+    std::vector<float> ys;
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const float x = valueAt(table, row, xColumn);
+        const float y = valueAt(table, row, yColumn);
+        const float size = sizeColumn == noSize ? 0.0f : valueAt(table, row, sizeColumn);
+        if (std::isnan(x) || std::isnan(y) || std::isnan(size))
+            continue;
+        xs.push_back(x);
+        ys.push_back(y);
+        low = std::min(low, size);
+        high = std::max(high, size);
+    }
+    layout.x = ScatterAxis::fromValues(xs, isPercent(table, xColumn));
+    layout.y = ScatterAxis::fromValues(ys, isPercent(table, yColumn));
     layout.pointSize = pointSizeFor(table.getRowCount());
     layout.alpha = alphaFor(table.getRowCount());
-    if (sizeColumn != noSize) {
-        float low = std::numeric_limits<float>::infinity();
-        float high = -std::numeric_limits<float>::infinity();
-        for (int row = 0; row < table.getRowCount(); ++row) {
-            const float v = valueAt(table, row, sizeColumn);
-            if (std::isnan(v))
-                continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-        layout.sizeLow = low <= high ? low : 0.0f;
-        layout.sizeHigh = low <= high ? high : 0.0f;
+    if (sizeColumn != noSize && low <= high) {
+        layout.sizeLow = low;
+        layout.sizeHigh = high;
     }
     return layout;
 }

@@ -19,13 +19,11 @@ struct ScatterAxis
     std::vector<double> ticks;
     std::vector<QString> labels;
 
-    // The axis for the finite values of `column` over every row: a log axis when they are all
-    // above 0 and span more than three decades (the largest over a thousand times the
-    // smallest), else a linear one. A linear axis runs from a tick at or below the smallest
-    // value to one at or above the largest, ticks a step of 1, 2 or 5 times a power of ten
-    // apart, so 0 is a tick whenever the range spans it. A column without a finite value gives
-    // 0 to 1; one of a single value a range about it.
-    static ScatterAxis of(const DataTable& table, int column);
+    // The axis for the finite values among `values`: a log axis when they are all above 0 and
+    // span more than three decades (the largest over a thousand times the smallest), else a
+    // linear one. A linear axis runs from a tick at or below the smallest value to one at or
+    // above the largest, ticks a step of 1, 2 or 5 times a power of ten apart, so 0 is a tick
+    // whenever the range spans it. No finite value gives 0 to 1; a single one a range about it.
     static ScatterAxis fromValues(const std::vector<float>& values, bool percent = false);
 
     // The step between linear ticks for a range of `span`: 1, 2 or 5 times a power of ten,
@@ -63,13 +61,15 @@ struct ScatterLayout
     int sizeColumn = noSize;
     ScatterAxis x;
     ScatterAxis y;
-    // The finite values of the size column span sizeLow to sizeHigh.
+    // The size values of the rows that get a point span sizeLow to sizeHigh.
     float sizeLow = 0.0f;
     float sizeHigh = 0.0f;
     // Every point's diameter in pixels without a size column, and every point's opacity.
     float pointSize = 6.0f;
     float alpha = 0.75f;
 
+    // The layout of a plot of `table`; its axes and sizes span the values of the rows that get a
+    // point.
     static ScatterLayout make(const DataTable& table, int xColumn, int yColumn,
                               int sizeColumn = noSize);
 

@@ -1,0 +1,240 @@
+#include "common/OpenGL.h"
+
+#include "PlaneReadback.h"
+#include "SceneSupport.h"
+#include "TestSupport.h"
+#include "ViewProjection.h"
+
+#include "common/SceneTypes.h"
+#include "data/DataTable.h"
+#include "planes/planeScatter.h"
+#include "view/GLWidget.h"
+#include "view/PlaneScene.h"
+
+#include <QApplication>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using PlaneReadback::at;
+using PlaneReadback::near;
+
+namespace {
+
+constexpr float missing = std::numeric_limits<float>::quiet_NaN();
+const QColor yellow(255, 255, 0);
+const QColor white(255, 255, 255);
+
+// name (text), x, y, size: one row per entry of x, y, size.
+DataTable pointTable(const std::vector<std::vector<float>>& rows)
+{
+    std::vector<std::vector<DataCell>> records;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<DataCell> row{{0.0f, QStringLiteral("P%1").arg(i), ColumnType::String}};
+        for (const float v : rows[i])
+            row.push_back({v, {}, ColumnType::Float});
+        records.push_back(row);
+    }
+    DataTable table;
+    table.setContent({QStringLiteral("name"), QStringLiteral("width"), QStringLiteral("height"),
+                      QStringLiteral("weight")},
+                     {ColumnType::String, ColumnType::Float, ColumnType::Float, ColumnType::Float},
+                     std::move(records));
+    return table;
+}
+
+// How green a pixel is over the plane's grey: points add green and take red away.
+int greenness(const QColor& c)
+{
+    return c.green() - c.red();
+}
+
+} // namespace
+
+class ScatterPlaneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void pointsWhereTheValuesSay();
+    void densityShows();
+    void missingRowsLeftOut();
+    void highlightOverKeptPlot_data();
+    void highlightOverKeptPlot();
+    void pickAndHighlight();
+    void oneDrawCallForManyPoints();
+
+private:
+    QImage drawn(planeScatter& plane)
+    {
+        return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
+    }
+    std::unique_ptr<planeScatter> make(DataTable table, std::vector<int> columns)
+    {
+        auto plane = std::make_unique<planeScatter>();
+        plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
+                          view.get());
+        return plane;
+    }
+
+    std::unique_ptr<GLWidget> view;
+};
+
+void ScatterPlaneTest::initTestCase()
+{
+    view.reset(TestSupport::makeView());
+    if (!view)
+        QSKIP("no OpenGL context");
+    planeScatter probe;
+    if (!probe.targetReady)
+        QSKIP("no framebuffer objects");
+}
+
+void ScatterPlaneTest::cleanupTestCase()
+{
+    if (view) {
+        view->makeCurrent();
+        SceneSupport::removeEveryPlane(view->scene);
+    }
+    view.reset();
+}
+
+void ScatterPlaneTest::pointsWhereTheValuesSay()
+{
+    // x 0 to 50, y 0 to 10: each point is green where its values put it, and only there
+    auto plane =
+        make(pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}, {0, 0, 0}, {50, 10, 0}}), {1, 2});
+    const QImage image = drawn(*plane);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    const float left = ScatterLayout::plotLeft;
+    const float bottom = ScatterLayout::plotBottom;
+    const float width = ScatterLayout::plotRight - left;
+    const float height = ScatterLayout::plotTop - bottom;
+    for (const auto& [fx, fy] : {std::pair{0.2f, 0.2f}, {0.8f, 0.8f}, {0.5f, 0.5f}}) {
+        const float u = left + fx * width;
+        const float v = bottom + fy * height;
+        QVERIFY2(greenness(at(image, u, v)) > 60,
+                 qPrintable(QStringLiteral("%1 %2").arg(u).arg(v)));
+        // the plot is empty a point's width away
+        QVERIFY(greenness(at(image, u + 0.03f, v)) < 20);
+        QVERIFY(greenness(at(image, u, v - 0.04f)) < 20);
+    }
+    // the anchors are the points
+    QCOMPARE(plane->itemCount(), 5);
+    QVERIFY(std::fabs(plane->itemPoint(2).x - (left + 0.5f * width)) < 1e-6f);
+    // the axes are white lines along the frame's bottom and left, ticks below, labels under them
+    QVERIFY(near(at(image, 0.5f, bottom), white, 40));
+    QVERIFY(near(at(image, left, 0.5f), white, 40));
+    QVERIFY(PlaneReadback::inkIn(image, left - 0.02f, bottom - 0.07f, left + 0.02f,
+                                 bottom - 0.02f) > 10);
+    // the x column's name under the middle of the axis, the y column's above the axis
+    QVERIFY(PlaneReadback::inkIn(image, 0.45f, 0.02f, 0.6f, 0.06f) > 50);
+    QVERIFY(PlaneReadback::inkIn(image, left, ScatterLayout::plotTop + 0.01f, left + 0.1f, 0.95f) >
+            50);
+}
+
+void ScatterPlaneTest::densityShows()
+{
+    // three points on one spot are denser than one: the points are translucent
+    auto plane = make(pointTable({{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {9, 9, 0}}), {1, 2});
+    const QImage image = drawn(*plane);
+    const QColor single = at(image, plane->itemPoint(3).x, plane->itemPoint(3).y);
+    const QColor triple = at(image, plane->itemPoint(0).x, plane->itemPoint(0).y);
+    QVERIFY2(
+        greenness(triple) > greenness(single) + 20,
+        qPrintable(QStringLiteral("%1 against %2").arg(greenness(triple)).arg(greenness(single))));
+    QVERIFY(single.red() > 10); // the grey still shows through one point
+}
+
+void ScatterPlaneTest::missingRowsLeftOut()
+{
+    // a row with a missing x, y or size draws nothing: the picture is that of the table without
+    // those rows, axes included
+    const auto whole = make(pointTable({{10, 2, 3}, {40, 8, 5}}), {1, 2, 3});
+    const auto gaps = make(
+        pointTable({{10, 2, 3}, {missing, 5, 5}, {40, 8, 5}, {20, missing, 1}, {30, 3, missing}}),
+        {1, 2, 3});
+    QVERIFY(drawn(*whole) == drawn(*gaps));
+    for (const int row : {1, 3, 4})
+        QVERIFY(std::isnan(gaps->itemPoint(row).x));
+    QCOMPARE(gaps->anchors().size(), size_t(5));
+}
+
+void ScatterPlaneTest::highlightOverKeptPlot_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("sized");
+    QTest::addColumn<QList<int>>("highlights");
+
+    // each highlight is drawn in turn over the kept plot; the last picture is compared
+    QTest::newRow("one point") << 20 << false << QList<int>{3};
+    QTest::newRow("moved on") << 20 << false << QList<int>{3, 17};
+    QTest::newRow("taken away") << 20 << false << QList<int>{3, -1};
+    QTest::newRow("sized points") << 50 << true << QList<int>{10, 42};
+    QTest::newRow("a dense cloud") << 20000 << false << QList<int>{12345, 0};
+    QTest::newRow("a row left out") << 20 << false << QList<int>{5};
+}
+
+void ScatterPlaneTest::highlightOverKeptPlot()
+{
+    // A highlight copies the plot drawn once without it and draws its point over it: the
+    // picture is exactly the whole plot drawn with that highlight.
+    QFETCH(int, rows);
+    QFETCH(bool, sized);
+    QFETCH(QList<int>, highlights);
+    std::vector<std::vector<float>> values;
+    for (int i = 0; i < rows; ++i)
+        values.push_back({float((i * 37) % 101), float((i * 61) % 89), float(i % 7)});
+    values[5][1] = missing;
+    auto plane =
+        make(pointTable(values), sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
+    QImage layered;
+    for (const int item : highlights) {
+        plane->highlighted = item;
+        layered = drawn(*plane);
+    }
+    QCOMPARE(plane->chartDraws, 1);
+    QCOMPARE(plane->base.draws, 1);
+    const QImage whole = PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
+    QVERIFY(layered == whole);
+}
+
+void ScatterPlaneTest::pickAndHighlight()
+{
+    // a click on a point highlights it: yellow where it stands; a click in empty plot nothing
+    auto plane = make(pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}}), {1, 2});
+    const Point3 p = plane->itemPoint(1);
+    plane->hitTest(p.x + 2.0f / 1024.0f, p.y - 1.0f / 768.0f);
+    QCOMPARE(plane->highlighted, 1);
+    const QImage image = drawn(*plane);
+    QVERIFY(near(at(image, p.x, p.y), yellow));
+    const Point3 other = plane->itemPoint(0);
+    QVERIFY(!near(at(image, other.x, other.y), yellow, 60));
+    plane->hitTest(0.5f, 0.3f);
+    QCOMPARE(plane->highlighted, -1);
+    QVERIFY(!near(at(drawn(*plane), p.x, p.y), yellow, 60));
+}
+
+void ScatterPlaneTest::oneDrawCallForManyPoints()
+{
+    // 100,000 points are one vertex array drawn in one call; with a size column one call per
+    // point size
+    std::vector<std::vector<float>> values;
+    for (int i = 0; i < 100000; ++i)
+        values.push_back({float(i % 1000), float((i * 7) % 997), float(i % 13)});
+    auto plane = make(pointTable(values), {1, 2});
+    PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
+    QCOMPARE(plane->pointDrawCalls, 1);
+    auto sized = make(pointTable(values), {1, 2, 3});
+    PlaneReadback::draw(sized->framebuffer, [&] { sized->drawChart(); });
+    QVERIFY(sized->pointDrawCalls > 1);
+    QVERIFY(sized->pointDrawCalls <= 13);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+PLEXIMA_TEST_MAIN(ScatterPlaneTest)
+#include "tst_scatterplane.moc"
