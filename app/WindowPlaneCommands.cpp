@@ -83,7 +83,8 @@ void Window::removeCurrentPlane(int kind)
 void Window::removeItem()
 {
     const int kind = glWidget->removedKind;
-    if (!isPlaneKind(kind))
+    // a kind without a tab has no list to take the plane from
+    if (!isPlaneKind(kind) || !tabOf(kind).planeBox)
         return;
     tabOf(kind).planeBox->removeItem(glWidget->removedIndex);
     planeEntryRemoved(kind, glWidget->removedIndex);
@@ -152,7 +153,7 @@ void Window::lockPanel(int kind, int index)
 {
     panelUnlocked = false;
     tabs->setTabEnabled(0, false);
-    if (!isPlaneKind(kind))
+    if (!isPlaneKind(kind) || !tabOf(kind).page)
         return;
     flatKind = kind;
     flatIndex = index;
@@ -169,7 +170,7 @@ void Window::lockPanel(int kind, int index)
 
 void Window::unlockPanel(int kind)
 {
-    if (isPlaneKind(kind))
+    if (isPlaneKind(kind) && tabOf(kind).animateButton)
         tabOf(kind).animateButton->setText(tr("to 2D"));
     panelUnlocked = true;
     flatKind = 0;

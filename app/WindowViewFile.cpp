@@ -311,7 +311,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     showProposal();
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
-    if (flatPlaneKind != 0) {
+    if (flatPlaneKind != 0 && planeListOf(flatPlaneKind)) {
         planeListOf(flatPlaneKind)->setCurrentIndex(flatPlaneIndex);
         animatePlane(flatPlaneKind);
     }

@@ -5,6 +5,13 @@
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "PanelFixture.h"
+#include "interaction/HoverTips.h"
+#include "panel/StatusLabel.h"
+#include "planes/PlaneKinds.h"
+#include "planes/planeBar.h"
+#include "view/PlaneRequest.h"
+
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "planes/planeScatter.h"
@@ -12,6 +19,8 @@
 #include "view/PlaneScene.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -68,6 +77,12 @@ private slots:
     void pickAndHighlight();
     void oneDrawCallForManyPoints();
 
+    void linkedToABarPlane();
+    void flatAndBack();
+    void viewFileRoundTrip();
+    void viewFileRefused_data();
+    void viewFileRefused();
+
 private:
     QImage drawn(planeScatter& plane)
     {
@@ -80,6 +95,12 @@ private:
                           view.get());
         return plane;
     }
+
+    // A scatter plot of width against height and a bar chart of width, side by side facing
+    // the camera.
+    planeScatter* addLinkedPair(const std::shared_ptr<const DataTable>& table);
+    // How many pixels of the column at view x `x` are not the view's white: links crossing it.
+    int linkPixelsAt(int x);
 
     std::unique_ptr<GLWidget> view;
 };
@@ -234,6 +255,209 @@ void ScatterPlaneTest::oneDrawCallForManyPoints()
     QVERIFY(sized->pointDrawCalls > 1);
     QVERIFY(sized->pointDrawCalls <= 13);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+planeScatter* ScatterPlaneTest::addLinkedPair(const std::shared_ptr<const DataTable>& table)
+{
+    view->makeCurrent();
+    PlaneScene* scene = view->scene;
+    scene->addPlane(PlaneKind::Scatter, table, {1, 2}, -1, 2, -12, 0, 0);
+    scene->addPlane(PlaneKind::Bar, table, {0, 1}, 5, 2, -12, 0, 0);
+    return static_cast<planeScatter*>(scene->plane(PlaneKind::Scatter, 0));
+}
+
+int ScatterPlaneTest::linkPixelsAt(int x)
+{
+    const QImage picture = SceneSupport::viewPicture(view.get());
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        ink += near(picture.pixelColor(x, y), white, 30) ? 0 : 1;
+    return ink;
+}
+
+void ScatterPlaneTest::linkedToABarPlane()
+{
+    // Each point links to its row's bar, as a bar does; a row left out has no link end. The
+    // links cross the gap between the planes; a highlighted point keeps its own link alone.
+    const auto table = std::make_shared<const DataTable>(
+        pointTable({{10, 2, 0}, {40, 8, 0}, {25, missing, 0}, {30, 5, 0}}));
+    planeScatter* scatter = addLinkedPair(table);
+    PlaneScene* scene = view->scene;
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(scene->linksDrawn, 3);
+    const planeBase* bar = scene->plane(PlaneKind::Bar, 0);
+    const int gap =
+        static_cast<int>((ViewProjection::onScreen(view.get(), scatter, 1.0f, 0.5f).x() +
+                          ViewProjection::onScreen(view.get(), bar, 0.0f, 0.5f).x()) /
+                         2.0);
+    const int allLinks = linkPixelsAt(gap);
+    QVERIFY2(allLinks >= 3, qPrintable(QString::number(allLinks)));
+
+    scatter->highlighted = 1;
+    scatter->needsRedraw = true;
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(scene->linksDrawn, 1);
+    const int oneLink = linkPixelsAt(gap);
+    QVERIFY(oneLink > 0 && oneLink < allLinks);
+    // the link ends at the point: its world place is the point's on the plane
+    const Point3 end = scatter->itemInWorld(1);
+    const Point3 expected = PlaneGeometry::localToWorld(
+        scatter->pose(),
+        PlaneGeometry::planeUnitsToLocal(scatter->itemPoint(1).x, scatter->itemPoint(1).y));
+    QCOMPARE(end, expected);
+
+    view->makeCurrent();
+    SceneSupport::removeEveryPlane(scene);
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(linkPixelsAt(gap), 0);
+}
+
+void ScatterPlaneTest::flatAndBack()
+{
+    // The plane flies to the flat view, where its points are where the values say, and back to
+    // its place, where the scene looks as before.
+    const auto table = std::make_shared<const DataTable>(
+        pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}, {30, 5, 0}}));
+    planeScatter* scatter = addLinkedPair(table);
+    PlaneScene* scene = view->scene;
+    scatter->highlighted = 2;
+    QVERIFY(TestSupport::settle(view.get()));
+    const QImage before = SceneSupport::viewPicture(view.get());
+
+    view->animateToFlat(PlaneKind::Scatter, 0);
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(scatter->displayMode, int(DisplayMode::Flat));
+    const QImage flat = SceneSupport::viewPicture(view.get());
+    for (const int row : {0, 1, 3}) {
+        const Point3 p = scatter->itemPoint(row);
+        const QPoint at = ViewProjection::onScreen(view.get(), scatter, p.x, p.y).toPoint();
+        QVERIFY2(greenness(flat.pixelColor(at)) > 60, qPrintable(QString::number(row)));
+    }
+    const Point3 lit = scatter->itemPoint(2);
+    QVERIFY(
+        near(flat.pixelColor(ViewProjection::onScreen(view.get(), scatter, lit.x, lit.y).toPoint()),
+             yellow, 40));
+    // nothing of the plot shows between the points
+    const QPoint empty = ViewProjection::onScreen(view.get(), scatter, 0.5f, 0.3f).toPoint();
+    QVERIFY(greenness(flat.pixelColor(empty)) < 20);
+
+    view->animateToSpatial(PlaneKind::Scatter, 0);
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(scatter->displayMode, int(DisplayMode::Spatial));
+    QVERIFY(SceneSupport::viewPicture(view.get()) == before);
+    view->makeCurrent();
+    SceneSupport::removeEveryPlane(scene);
+}
+
+void ScatterPlaneTest::viewFileRoundTrip()
+{
+    // A scatter plot sized by a third column, a highlight and a bar chart beside it: the view
+    // file keeps x, y and size by name, and the reopened scene is the same picture.
+    auto original = PanelFixture::makeWindow();
+    QVERIFY(original);
+    Window& a = *original;
+    a.loadFile(QFINDTESTDATA("../examples/usa-states.txt"));
+    const auto settled = [](Window& w) {
+        return QTest::qWaitFor([&w] { return w.viewSettled(); }, 20000);
+    };
+    // income against illiteracy, sized by population
+    PlaneRequest request;
+    request.kind = PlaneKind::Scatter;
+    request.columns = {5, 6, 4};
+    request.posX = -3;
+    request.posY = 2;
+    request.posZ = -8;
+    request.rotY = 20;
+    a.glWidget->addPlane(request);
+    a.barTitleBox->setCurrentText(QStringLiteral("state"));
+    a.barSourceBox->setCurrentText(QStringLiteral("income"));
+    a.addBarPlane();
+    PlaneScene* scene = a.glWidget->scene;
+    auto* scatter = static_cast<planeScatter*>(scene->plane(PlaneKind::Scatter, 0));
+    QVERIFY(scatter);
+    scatter->highlighted = 36;
+    scatter->needsRedraw = true;
+    QVERIFY(settled(a));
+
+    // what the tool tip over a point says: the row's name and the plotted values
+    const auto posed = [&](const PlanePose& pose) {
+        scatter->setPose(pose);
+        const quint64 frames = a.glWidget->frameCount;
+        a.glWidget->update();
+        return QTest::qWaitFor([&] { return a.glWidget->frameCount > frames && a.viewSettled(); },
+                               20000);
+    };
+    QVERIFY(posed({2.0f, 1.5f, -4.0f, 0.0f, 0.0f}));
+    const Point3 oregon = scatter->itemPoint(36);
+    const QPoint at = ViewProjection::onScreen(a.glWidget, scatter, oregon.x, oregon.y).toPoint();
+    QCOMPARE(a.hoverTips->textAt(float(at.x()), float(at.y())),
+             QStringLiteral("Oregon\nincome: 4660\nilliteracy: 0.6%\npopulation: 2284"));
+    QVERIFY(posed({-3.0f, 2.0f, -8.0f, 0.0f, 20.0f}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scatter.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.contains("\"kind\": \"scatter\""));
+    QVERIFY(text.contains("\"name\": \"income\""));
+    QVERIFY(text.contains("\"name\": \"illiteracy\""));
+    QVERIFY(text.contains("\"name\": \"population\""));
+    const QImage before = a.glWidget->renderPicture();
+
+    auto reopened = PanelFixture::makeWindow();
+    QVERIFY(reopened);
+    Window& b = *reopened;
+    QVERIFY2(b.openViewFile(path), qPrintable(b.statusLabel->text()));
+    QVERIFY(settled(b));
+    auto* again = static_cast<planeScatter*>(b.glWidget->scene->plane(PlaneKind::Scatter, 0));
+    QVERIFY(again);
+    QCOMPARE(again->xColumn(), 5);
+    QCOMPARE(again->yColumn(), 6);
+    QCOMPARE(again->sizeColumn(), 4);
+    QCOMPARE(again->highlighted, 36);
+    QCOMPARE(again->pose(), scatter->pose());
+    const QImage after = b.glWidget->renderPicture();
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after == before);
+}
+
+void ScatterPlaneTest::viewFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("columns");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a text column as x")
+        << QByteArray(R"([{"index": 0, "name": "state"}, {"index": 5, "name": "income"}])")
+        << QStringLiteral("plane 1: cannot add scatter plot plane: column 1 (\"state\") is no "
+                          "column of numbers; choose a column of numbers as its x");
+    QTest::newRow("x alone") << QByteArray(R"([{"index": 5, "name": "income"}])")
+                             << QStringLiteral(
+                                    "cannot add scatter plot plane: it needs an x and a y column");
+    QTest::newRow("no columns")
+        << QByteArray("[]")
+        << QStringLiteral("must name the x and the y column, then the size column if there is one");
+}
+
+void ScatterPlaneTest::viewFileRefused()
+{
+    QFETCH(QByteArray, columns);
+    QFETCH(QString, reason);
+    auto window = PanelFixture::makeWindow();
+    QVERIFY(window);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QFINDTESTDATA("../examples/usa-states.txt"),
+                        dir.filePath(QStringLiteral("usa-states.txt"))));
+    const QString path = dir.filePath(QStringLiteral("refused.plexima"));
+    QVERIFY(TestSupport::writeFile(
+        path, R"({"format": "plexima view", "version": 1, "data": "usa-states.txt", "planes": [)"
+              R"({"kind": "scatter", "columns": )" +
+                  columns + R"(, "position": [0, 0, -8], "rotation": [0, 0]}]})"));
+    QVERIFY(!window->openViewFile(path));
+    QVERIFY2(window->statusLabel->text().contains(reason), qPrintable(window->statusLabel->text()));
+    QCOMPARE(window->glWidget->scene->planeCount(), 0);
 }
 
 PLEXIMA_TEST_MAIN(ScatterPlaneTest)
