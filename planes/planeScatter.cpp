@@ -3,9 +3,10 @@
 #include "planes/planeScatter.h"
 
 #include "planes/GlyphOutlines.h"
+#include "planes/ScatterSplat.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -36,35 +37,6 @@ QString nameOf(const DataTable& table, int column)
     return name.size() > longestName ? name.left(longestName - 1) + QStringLiteral("...") : name;
 }
 
-// A white disc whose alpha is the share of each texel it covers, with its smaller mipmaps: the
-// points are squares textured with it, so they come out round and keep the colour's own alpha.
-unsigned int makeDisc()
-{
-    constexpr int size = 64;
-    std::vector<unsigned char> texels(size * size * 4, 255);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - size / 2.0f;
-            const float dy = static_cast<float>(y) + 0.5f - size / 2.0f;
-            const float cover = std::clamp(size / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            texels[static_cast<size_t>((y * size + x) * 4 + 3)] =
-                static_cast<unsigned char>(std::lround(cover * 255.0f));
-        }
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
 void line(float u0, float v0, float u1, float v1)
 {
     glVertex2f(u0, v0);
@@ -72,31 +44,6 @@ void line(float u0, float v0, float u1, float v1)
 }
 
 } // namespace
-
-planeScatter::~planeScatter()
-{
-    if (disc != 0)
-        glDeleteTextures(1, &disc);
-}
-
-void planeScatter::beginDiscs()
-{
-    if (disc == 0)
-        disc = makeDisc();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, disc);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_POINT_SPRITE);
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-}
-
-void planeScatter::endDiscs()
-{
-    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
-    glDisable(GL_POINT_SPRITE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-}
 
 void planeScatter::setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& source)
 {
@@ -239,22 +186,55 @@ void planeScatter::drawPoints()
     std::vector<float> xy;
     std::vector<ScatterLayout::Batch> batches;
     layout.vertices(*table, xy, batches);
-    pointDrawCalls = 0;
+    pointDraws = 0;
     if (batches.empty())
         return;
-    // Round, translucent points from one vertex array: a call per point size, not per point.
-    beginDiscs();
-    glColor4f(0.0f, 1.0f, 0.0f, layout.alpha);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy.data());
+    // The points are laid into one picture of the target's pixels and drawn as one textured
+    // rectangle: whatever the rows, the driver sees one primitive, not one per point.
+    ScatterSplat splat(1024, 768);
     for (const ScatterLayout::Batch& batch : batches) {
-        glPointSize(batch.diameter);
-        glDrawArrays(GL_POINTS, batch.first, batch.count);
-        ++pointDrawCalls;
+        const auto first = static_cast<size_t>(batch.first) * 2;
+        const auto end = first + static_cast<size_t>(batch.count) * 2;
+        for (size_t i = first; i < end; i += 2)
+            splat.add(xy[i] * 1024.0f, xy[i + 1] * 768.0f, batch.diameter, layout.alpha);
     }
-    glPopClientAttrib();
-    endDiscs();
+    // Only the pixels the points reach are handed over.
+    const ScatterSplat::Box box = splat.touched();
+    if (box.width == 0)
+        return;
+    const std::vector<std::uint8_t> pixels = splat.rgba(0, 255, 0, box);
+
+    GLuint picture = 0;
+    glGenTextures(1, &picture);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    // texel for pixel: the rectangle covers the box's pixels exactly
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box.width, box.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float u0 = static_cast<float>(box.x) / 1024.0f;
+    const float u1 = static_cast<float>(box.x + box.width) / 1024.0f;
+    const float v0 = static_cast<float>(box.y) / 768.0f;
+    const float v1 = static_cast<float>(box.y + box.height) / 768.0f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(u0, v0);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(u1, v0);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(u1, v1);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(u0, v1);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &picture);
+    ++pointDraws;
 }
 
 void planeScatter::drawHighlight()
@@ -263,8 +243,9 @@ void planeScatter::drawHighlight()
     if (highlighted < 0 || std::isnan(p.x))
         return;
     const float size = layout.diameter(*table, highlighted);
-    // opaque, yellow in a dark ring, so it shows in the densest cloud
-    beginDiscs();
+    // opaque, yellow in a dark ring, so it shows in the densest cloud; smoothed points are
+    // round and fade only at the rim
+    glEnable(GL_POINT_SMOOTH);
     glPointSize(size + 6.0f);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_POINTS);
@@ -275,7 +256,6 @@ void planeScatter::drawHighlight()
     glBegin(GL_POINTS);
     glVertex2f(p.x, p.y);
     glEnd();
-    endDiscs();
 }
 
 void planeScatter::hitTest(float u, float v)

@@ -15,7 +15,6 @@ class planeScatter : public planeBase
 {
 public:
     planeScatter() = default;
-    ~planeScatter() override;
 
     // columns: [0] the x column, [1] the y column, [2] the size column when there is one.
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
@@ -41,18 +40,16 @@ public:
     OutlineFont font;
     // The plot without a highlight, kept.
     KeptLayer base;
-    // How often the whole plot was drawn, and how many draw calls its points took the last time
-    // (one per point size: one without a size column).
+    // How often the whole plot was drawn, and how many primitives its points took the last time:
+    // one picture of them all, whatever the rows.
     int chartDraws = 0;
-    int pointDrawCalls = 0;
+    int pointDraws = 0;
 
 private:
     void drawAxes();
     void drawPoints();
     void drawHighlight();
-    // Points drawn between these come out as round discs of their size.
-    void beginDiscs();
-    void endDiscs();
+
     // `text` with its base line's left end at (u, v), its em `em` texture pixels high.
     void print(const QString& text, float u, float v, float em);
 
@@ -62,6 +59,4 @@ private:
     QString xName;
     QString yName;
     float xNameWidth = 0.0f;
-    // The disc texture the points are drawn with; made at the first drawing.
-    unsigned int disc = 0;
 };

@@ -14,6 +14,7 @@
 
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "planes/ScatterSplat.h"
 #include "planes/planeScatter.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -242,19 +243,41 @@ void ScatterPlaneTest::pickAndHighlight()
 
 void ScatterPlaneTest::oneDrawCallForManyPoints()
 {
-    // 100,000 points are one vertex array drawn in one call; with a size column one call per
-    // point size
+    // 100,000 points are one picture drawn as one rectangle, sized or not; the plot shows what
+    // laying the discs one over another gives, pixel for pixel
     std::vector<std::vector<float>> values;
     for (int i = 0; i < 100000; ++i)
         values.push_back({float(i % 1000), float((i * 7) % 997), float(i % 13)});
-    auto plane = make(pointTable(values), {1, 2});
-    PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
-    QCOMPARE(plane->pointDrawCalls, 1);
-    auto sized = make(pointTable(values), {1, 2, 3});
-    PlaneReadback::draw(sized->framebuffer, [&] { sized->drawChart(); });
-    QVERIFY(sized->pointDrawCalls > 1);
-    QVERIFY(sized->pointDrawCalls <= 13);
-    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    for (const bool sized : {false, true}) {
+        auto plane =
+            make(pointTable(values), sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
+        const QImage image = PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
+        QCOMPARE(plane->pointDraws, 1);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+
+        ScatterSplat splat(1024, 768);
+        std::vector<float> xy;
+        std::vector<ScatterLayout::Batch> batches;
+        plane->layout.vertices(*plane->table, xy, batches);
+        for (const ScatterLayout::Batch& b : batches)
+            for (int i = b.first; i < b.first + b.count; ++i)
+                splat.add(xy[size_t(i) * 2] * 1024.0f, xy[size_t(i) * 2 + 1] * 768.0f, b.diameter,
+                          plane->layout.alpha);
+        // inside the frame, off the grid lines: the plane's grey under the points' green
+        const QColor grey = PlaneReadback::background();
+        for (int x = 200; x < 900; x += 37) {
+            for (int y = 150; y < 650; y += 41) {
+                const float shown = splat.clearAt(x, y);
+                const QColor expected =
+                    QColor::fromRgbF(grey.redF() * shown, grey.greenF() * shown + (1.0f - shown),
+                                     grey.blueF() * shown);
+                const QColor got = image.pixelColor(x, 767 - y);
+                const bool onGrid = got.red() > expected.red() + 3;
+                QVERIFY2(onGrid || near(got, expected, 2),
+                         qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 planeScatter* ScatterPlaneTest::addLinkedPair(const std::shared_ptr<const DataTable>& table)
