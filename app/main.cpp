@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineRun.h"
 #include "app/Window.h"
+#include "common/Diagnostics.h"
 #include "data/DataTable.h"
 #include "view/GLWidget.h"
 
@@ -55,5 +56,8 @@ int main(int argc, char* argv[])
     window.show();
     CommandLineRun run(window, options);
     run.start();
-    return app.exec();
+    const int code = app.exec();
+    // the shell's prompt starts a line of its own
+    Diagnostics::endLine();
+    return code;
 }

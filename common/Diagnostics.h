@@ -4,8 +4,14 @@
 
 // The program's short diagnostic lines on standard output and standard error, flushed at once
 // so that they show in a console or a pipe as they happen.
+//
+// Some lines start with their line feed ("\nload map/x.tga"), others end with it ("4 rows\n").
+// A line that ends with one and follows a line left open starts on a line of its own.
 namespace Diagnostics {
 void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Ends the line a message left open on standard output, if any, so that what is written next
+// starts a line.
+void endLine();
 void err(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A warning for the user: written on standard output like the other lines, and kept by the

@@ -168,14 +168,19 @@ CsvNumber::Shape CsvNumber::shape(const char* begin, const char* end)
 
 float CsvNumber::value(const char* begin, const char* end, Family family)
 {
+    return static_cast<float>(exactValue(begin, end, family));
+}
+
+double CsvNumber::exactValue(const char* begin, const char* end, Family family)
+{
     trim(begin, end);
     if (begin == end || isMissingWord(begin, end))
-        return std::numeric_limits<float>::quiet_NaN();
+        return std::numeric_limits<double>::quiet_NaN();
     takePercent(begin, end);
     const bool plus = *begin == '+';
     if (!plus && (family == Point) &&
         std::memchr(begin, ',', static_cast<size_t>(end - begin)) == nullptr)
-        return NumberReader::readFloat(begin, end);
+        return NumberReader::readDouble(begin, end);
     // The number rewritten as the data file writes it: no '+', no group marks, a decimal point.
     const char decimal = family == Point ? '.' : ',';
     const char group = family == Point ? ',' : '.';
@@ -186,5 +191,5 @@ float CsvNumber::value(const char* begin, const char* end, Family family)
             continue;
         plain += *p == decimal ? '.' : *p;
     }
-    return NumberReader::readFloat(plain.data(), plain.data() + plain.size());
+    return NumberReader::readDouble(plain.data(), plain.data() + plain.size());
 }

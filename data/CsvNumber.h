@@ -26,4 +26,6 @@ public:
     // The field's number read in `family`, which its shape fits; a missing value is a quiet NaN.
     // Read as the data file's numbers are, as a double narrowed to float.
     static float value(const char* begin, const char* end, Family family);
+    // The same number before it is narrowed to float.
+    static double exactValue(const char* begin, const char* end, Family family);
 };

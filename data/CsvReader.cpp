@@ -2,6 +2,7 @@
 
 #include "data/CsvNumber.h"
 #include "data/LineFeeds.h"
+#include "data/NumberReader.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -87,6 +88,18 @@ SeparatorGuess guessSeparator(const QByteArray& text)
         }
     }
     return best;
+}
+
+// The field's number in `family`, with the double it was read as when it has more digits than
+// the float keeps.
+void keepNumber(DataTable::Column& column, const char* s, size_t length, CsvNumber::Family family)
+{
+    if (!NumberReader::beyondFloat(s, s + length)) {
+        column.keepValue(CsvNumber::value(s, s + length, family));
+        return;
+    }
+    const double read = CsvNumber::exactValue(s, s + length, family);
+    column.keepValue(static_cast<float>(read), read);
 }
 
 // Line ends inside a quoted field: LF, CRLF or a lone CR.
@@ -323,8 +336,10 @@ void Walk::scan(size_t column, const char* s, size_t length)
         if (i == length) {
             ++state.numbers;
             state.allPercent = false;
-            if (state.storing)
-                kept.values.push_back(static_cast<float>(digits));
+            if (state.storing && NumberReader::beyondFloat(s, s + length))
+                kept.keepValue(static_cast<float>(digits), static_cast<double>(digits));
+            else if (state.storing)
+                kept.keepValue(static_cast<float>(digits));
             return;
         }
     }
@@ -332,7 +347,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
     if (shape.missing) {
         ++state.missing;
         if (state.storing)
-            kept.values.push_back(std::numeric_limits<float>::quiet_NaN());
+            kept.keepValue(std::numeric_limits<float>::quiet_NaN());
         return;
     }
     const std::uint8_t fits = state.families & shape.families;
@@ -341,7 +356,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
         state.text = true;
         state.storing = rows == 0;
         state.reread = !state.storing;
-        std::vector<float>().swap(kept.values);
+        kept.dropValues();
         if (state.storing) {
             kept.ends.reserve(expectedRows);
             appendText(kept, s, length);
@@ -356,7 +371,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
         // the numbers kept so far were read in the family the column turned out not to be
         state.storing = false;
         state.reread = true;
-        std::vector<float>().swap(kept.values);
+        kept.dropValues();
     }
     state.families = fits;
     if (fits == bothFamilies && (shape.hasComma || shape.hasPoint)) {
@@ -367,7 +382,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
     if (state.storing) {
         const auto family =
             (fits & provisional) != 0 ? provisional : static_cast<CsvNumber::Family>(fits);
-        kept.values.push_back(CsvNumber::value(s, s + length, family));
+        keepNumber(kept, s, length, family);
     }
 }
 
@@ -380,8 +395,7 @@ void Walk::fill(size_t column, const char* s, size_t length)
     if (state.family == 0)
         appendText(kept, s, length);
     else
-        kept.values.push_back(
-            CsvNumber::value(s, s + length, static_cast<CsvNumber::Family>(state.family)));
+        keepNumber(kept, s, length, static_cast<CsvNumber::Family>(state.family));
 }
 
 } // namespace
@@ -483,7 +497,7 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             // all missing, or a number column that turned out text: its cells are read again
             if (!state.text || !state.storing) {
                 state.reread = rowCount > 0;
-                std::vector<float>().swap(column.values);
+                column.dropValues();
             }
         } else {
             const bool percent = state.allPercent || names[c].trimmed().endsWith(QLatin1Char('%'));
@@ -491,7 +505,7 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             missingValues += state.missing;
             if (state.ambiguous && family != provisional && state.storing) {
                 state.reread = true;
-                std::vector<float>().swap(column.values);
+                column.dropValues();
             }
             if (family == CsvNumber::Comma && state.anyComma)
                 decimalCommas.push_back(c);
@@ -521,6 +535,8 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     for (DataTable::Column& column : columns) {
         if (column.values.capacity() > column.values.size() + column.values.size() / 8 + 1024)
             column.values.shrink_to_fit();
+        if (column.exact.capacity() > column.exact.size() + column.exact.size() / 8 + 1024)
+            column.exact.shrink_to_fit();
         if (column.ends.capacity() > column.ends.size() + column.ends.size() / 8 + 1024)
             column.ends.shrink_to_fit();
         if (column.text.capacity() > column.text.size() + column.text.size() / 8 + 4096)

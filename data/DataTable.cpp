@@ -5,6 +5,7 @@
 #include "data/LineFeeds.h"
 #include "data/MapSetJoin.h"
 #include "data/NumberReader.h"
+#include "data/NumberText.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,8 +332,14 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
                                        static_cast<size_t>(fields[j].end - fields[j].begin));
                 column.ends.push_back(column.text.size());
             } else {
-                column.values.push_back(
-                    present ? NumberReader::readFloat(fields[j].begin, fields[j].end) : 0.0f);
+                if (!present) {
+                    column.keepValue(0.0f);
+                } else if (NumberReader::beyondFloat(fields[j].begin, fields[j].end)) {
+                    const double wide = NumberReader::readDouble(fields[j].begin, fields[j].end);
+                    column.keepValue(static_cast<float>(wide), wide);
+                } else {
+                    column.keepValue(NumberReader::readFloat(fields[j].begin, fields[j].end));
+                }
             }
         }
         ++rowsRead;
@@ -347,7 +354,7 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
             column.text.shrink_to_fit();
         // A column of numbers keeps no text, a column of texts no numbers.
         if (column.type == ColumnType::String)
-            column.values.clear();
+            column.dropValues();
     }
     if (firstEmptyLine != 0)
         messages << QStringLiteral("warning - line %1 is empty").arg(firstEmptyLine);
@@ -413,8 +420,10 @@ void DataTable::setContent(std::vector<QString> names, std::vector<int> types,
             const DataCell cell = j < row.size() ? row[j] : DataCell{};
             if (mixed)
                 column.types.push_back(static_cast<std::uint8_t>(cell.type));
-            if (anyValue)
-                column.values.push_back(cell.value);
+            if (anyValue && std::isnan(cell.number))
+                column.keepValue(cell.value);
+            else if (anyValue)
+                column.keepValue(cell.value, cell.number);
             if (anyText) {
                 column.text += cell.text.toUtf8().toStdString();
                 column.ends.push_back(column.text.size());
@@ -552,6 +561,35 @@ QString DataTable::notDataFileReason() const
     return {};
 }
 
+void DataTable::Column::keepValue(float value)
+{
+    values.push_back(value);
+    if (!exact.empty())
+        exact.push_back(NumberText::widened(value));
+}
+
+void DataTable::Column::keepValue(float value, double read)
+{
+    // the float's shortest decimal gives back what was read: no more is needed
+    if (exact.empty() && (std::isnan(read) || NumberText::widened(value) == read)) {
+        values.push_back(value);
+        return;
+    }
+    if (exact.empty()) {
+        exact.reserve(values.capacity());
+        for (const float before : values)
+            exact.push_back(NumberText::widened(before));
+    }
+    values.push_back(value);
+    exact.push_back(read);
+}
+
+void DataTable::Column::dropValues()
+{
+    std::vector<float>().swap(values);
+    std::vector<double>().swap(exact);
+}
+
 DataCell DataTable::getCell(int row, int column) const
 {
     if (column < 0 || column >= getRowLength(row))
@@ -562,6 +600,8 @@ DataCell DataTable::getCell(int row, int column) const
     cell.type = kept.types.empty() ? kept.type : kept.types[r];
     if (!kept.values.empty())
         cell.value = kept.values[r];
+    if (!kept.exact.empty())
+        cell.number = kept.exact[r];
     if (!kept.ends.empty()) {
         const std::uint64_t first = r == 0 ? 0 : kept.ends[r - 1];
         const std::uint64_t last = kept.ends[r];

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct DataCell
     float value = 0.0f; // Float and Percent cells
     QString text;       // String cells, exactly as read
     int type = 0;       // ColumnType code of the cell's column; 0 for "no cell"
+    // The value as the file wrote it, where that has more digits than the float keeps; NaN where
+    // the float says it all. For what the user reads, never for drawing.
+    double number = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The loaded data file: column names, column types and rows of cells.
@@ -105,6 +109,14 @@ public:
         int type = 0;                    // the type of every cell, unless `types` is filled
         std::vector<std::uint8_t> types; // per row, when cells of the column differ in type
         std::vector<float> values;       // empty when every value is 0
+        // Per row beside `values`, once some number of the column has more significant digits
+        // than a float keeps; empty until then.
+        std::vector<double> exact;
+
+        void keepValue(float value);
+        // `value` as read, and the double it was narrowed from.
+        void keepValue(float value, double read);
+        void dropValues();
         std::vector<std::uint64_t> ends; // end of each row's text in `text`; empty: no text
         std::string text;                // the texts as UTF-8, one after the other
     };

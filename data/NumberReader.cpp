@@ -72,8 +72,27 @@ namespace NumberReader {
 
 float readFloat(const char* begin, const char* end)
 {
+    return static_cast<float>(readDouble(begin, end));
+}
+
+bool beyondFloat(const char* begin, const char* end)
+{
+    int significant = 0;
+    for (const char* p = begin; p != end; ++p) {
+        if (isDigit(*p)) {
+            if (significant > 0 || *p != '0')
+                ++significant;
+        } else if (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X') {
+            break;
+        }
+    }
+    return significant > 6;
+}
+
+double readDouble(const char* begin, const char* end)
+{
     if (begin == end)
-        return 0.0f;
+        return 0.0;
     const char* digits = begin;
     if (*digits == '-')
         ++digits;
@@ -82,15 +101,15 @@ float readFloat(const char* begin, const char* end)
     if (plain) {
         double value = 0.0;
         if (readSimple(begin, end, value))
-            return static_cast<float>(value);
+            return value;
         const std::from_chars_result result = std::from_chars(begin, end, value);
         if (result.ec == std::errc())
-            return static_cast<float>(value);
+            return value;
         // "-", "." or "-.": no number at all
         if (result.ec == std::errc::invalid_argument)
-            return 0.0f;
+            return 0.0;
     }
-    return static_cast<float>(readRare(begin, end));
+    return readRare(begin, end);
 }
 
 } // namespace NumberReader

@@ -1,6 +1,7 @@
 #include "planes/HoverText.h"
 
 #include "data/DataTable.h"
+#include "data/NumberText.h"
 #include "planes/MapLayout.h"
 #include "planes/PieLayout.h"
 
@@ -8,19 +9,10 @@
 
 namespace {
 
-// A float holds about seven significant digits; whole numbers are written in full, rounded to
-// those seven, so 212321000 does not come out as 212320992.
-QString number(double v)
+// A sum of many numbers: twelve significant digits say it without the sum's rounding noise.
+QString sumText(double v)
 {
-    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || v != std::floor(v))
-        return QString::number(v, 'g', 7);
-    qint64 whole = static_cast<qint64>(v);
-    qint64 unit = 1;
-    for (qint64 rest = whole < 0 ? -whole : whole; rest >= 10000000; rest /= 10)
-        unit *= 10;
-    if (unit > 1)
-        whole = static_cast<qint64>(std::llround(v / static_cast<double>(unit))) * unit;
-    return QString::number(whole);
+    return QString::number(v, 'g', 12);
 }
 
 QString columnName(const DataTable& table, int column)
@@ -68,7 +60,8 @@ QString value(const DataCell& cell)
 {
     if (std::isnan(cell.value) && cell.type != ColumnType::String)
         return QStringLiteral("missing");
-    const QString text = number(cell.value);
+    const QString text = std::isnan(cell.number) ? NumberText::shortest(cell.value)
+                                                 : NumberText::shortest(cell.number);
     return cell.type == ColumnType::Percent ? text + QLatin1Char('%') : text;
 }
 
@@ -108,12 +101,11 @@ bool onMap(const DataTable& table, int row)
     return MapLayout::hasAnchor(MapLayout::anchor(table, 2, 3, row));
 }
 
-QString slice(const QString& column, const PieLayout& pie, int slice, int missing)
+QString slice(const QString& column, const PieLayout& pie, int slice, const ColumnTotal& total)
 {
-    const float sum =
-        slice >= 0 && slice < pie.sliceCount() ? pie.sums[static_cast<size_t>(slice)] : 0.0f;
-    QString text = clipped(column) + line(QStringLiteral("sum"), number(sum)) +
+    QString text = clipped(column) + line(QStringLiteral("sum"), sumText(total.sum)) +
                    line(QStringLiteral("share"), pie.shareText(slice) + QLatin1Char('%'));
+    const int missing = total.missing;
     if (missing > 0)
         text +=
             line(QStringLiteral("missing"),
@@ -121,12 +113,19 @@ QString slice(const QString& column, const PieLayout& pie, int slice, int missin
     return text;
 }
 
-int missingCount(const DataTable& table, int column)
+ColumnTotal columnTotal(const DataTable& table, int column)
 {
-    int count = 0;
-    for (int row = 0; row < table.getRowCount(); ++row)
-        count += std::isnan(table.getValue(row, column)) ? 1 : 0;
-    return count;
+    ColumnTotal total;
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const DataCell cell = table.getCell(row, column);
+        if (std::isnan(cell.value)) {
+            ++total.missing;
+            continue;
+        }
+        // the numbers as written, so 20.1 and 38.4 sum to 58.5
+        total.sum += std::isnan(cell.number) ? NumberText::widened(cell.value) : cell.number;
+    }
+    return total;
 }
 
 } // namespace HoverText

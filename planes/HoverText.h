@@ -29,10 +29,16 @@ QString region(const DataTable& table, int row);
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
 // Whether a row has a place on the map; true for a table without places at all.
 bool onMap(const DataTable& table, int row);
+// A column's sum over all rows, of the numbers as the file wrote them, and how many of its cells
+// hold a missing value (they count in no sum).
+struct ColumnTotal
+{
+    double sum = 0.0;
+    int missing = 0;
+};
+ColumnTotal columnTotal(const DataTable& table, int column);
 // A slice: the column's name, its sum over all rows and its share of the pie, and how many of
 // its values are missing (they count in neither), when any are.
-QString slice(const QString& column, const PieLayout& pie, int slice, int missing = 0);
-// How many cells of a column hold a missing value.
-int missingCount(const DataTable& table, int column);
+QString slice(const QString& column, const PieLayout& pie, int slice, const ColumnTotal& total);
 
 } // namespace HoverText

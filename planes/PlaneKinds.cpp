@@ -135,7 +135,7 @@ QString pieHover(const planeBase& p, int item, const DataTable& table)
         return {};
     const int column = pie.columns[static_cast<size_t>(item)];
     return HoverText::slice(columnName(table, column), pie.layout(), item,
-                            HoverText::missingCount(table, column));
+                            HoverText::columnTotal(table, column));
 }
 
 std::vector<int> pieColumns(const planeBase& p)

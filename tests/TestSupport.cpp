@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "common/Diagnostics.h"
+
 #include "ResidentMemory.h"
 
 #include "data/DataTable.h"
@@ -61,7 +63,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 QByteArray captureStdout(const std::function<void()>& function)
 {
-    std::fflush(stdout);
+    // what is captured starts a line
+    Diagnostics::endLine();
     char path[] = "/tmp/plexima-stdout-XXXXXX";
     const int fd = mkstemp(path);
     const int saved = dup(STDOUT_FILENO);

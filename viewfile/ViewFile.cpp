@@ -1,6 +1,7 @@
 #include "viewfile/ViewFile.h"
 
 #include "common/FileKind.h"
+#include "data/NumberText.h"
 #include "planes/PlaneKinds.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -33,23 +33,13 @@ QString kindNames()
     return text;
 }
 
-// The double nearest the shortest decimal that reads back as `v`, so the file says -1.2 where
-// the float holds -1.2000000476837158; read back and narrowed to a float it is `v` again.
-double shortest(float v)
-{
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, v);
-    double value = static_cast<double>(v);
-    if (written.ec == std::errc())
-        std::from_chars(text, written.ptr, value);
-    return value;
-}
-
+// The file says -1.2 where the float holds -1.2000000476837158; read back and narrowed to a
+// float it is the same again.
 QJsonArray numbers(std::initializer_list<float> values)
 {
     QJsonArray array;
     for (float v : values)
-        array.append(shortest(v));
+        array.append(NumberText::widened(v));
     return array;
 }
 

@@ -21,6 +21,8 @@ private slots:
     void barSaysWhatIsMissing_data();
     void barSaysWhatIsMissing();
     void sliceCountsMissingValues();
+    void numbersAsWritten_data();
+    void numbersAsWritten();
 };
 
 void HoverTextTest::value_data()
@@ -35,6 +37,8 @@ void HoverTextTest::value_data()
     QTest::newRow("fraction") << 72.13f << int(ColumnType::Float) << QStringLiteral("72.13");
     QTest::newRow("negative") << -0.5f << int(ColumnType::Float) << QStringLiteral("-0.5");
     QTest::newRow("percent") << 2.1f << int(ColumnType::Percent) << QStringLiteral("2.1%");
+    QTest::newRow("small fraction")
+        << 0.000123f << int(ColumnType::Float) << QStringLiteral("0.000123");
     QTest::newRow("beyond whole numbers")
         << 1e30f << int(ColumnType::Float) << QStringLiteral("1e+30");
     QTest::newRow("missing") << std::numeric_limits<float>::quiet_NaN() << int(ColumnType::Float)
@@ -138,14 +142,49 @@ void HoverTextTest::barSaysWhatIsMissing()
 void HoverTextTest::sliceCountsMissingValues()
 {
     const PieLayout pie({30, 90}, 120);
-    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 0),
+    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 0, {30, 0}),
              QStringLiteral("rate\nsum: 30\nshare: 25%"));
-    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 1, 2),
+    QCOMPARE(HoverText::slice(QStringLiteral("rate"), pie, 1, {90, 2}),
              QStringLiteral("rate\nsum: 90\nshare: 75%\nmissing: 2 rows"));
     const DataTable table =
         TestSupport::floatTable({{1, std::numeric_limits<float>::quiet_NaN()}, {2, 3}});
-    QCOMPARE(HoverText::missingCount(table, 0), 0);
-    QCOMPARE(HoverText::missingCount(table, 1), 1);
+    QCOMPARE(HoverText::columnTotal(table, 0).missing, 0);
+    QCOMPARE(HoverText::columnTotal(table, 1).missing, 1);
+    QCOMPARE(HoverText::columnTotal(table, 1).sum, 3.0);
+}
+
+// What the user reads back is what the file says, though cells keep floats: numbers with more
+// digits than a float holds, and sums of decimals, in both readers.
+void HoverTextTest::numbersAsWritten_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("data file") << QStringLiteral("t.txt")
+                               << QByteArray("name;n;share\nstring;float;float\n"
+                                             "a;203062512;20.1\nb;83237124;38.4\n");
+    QTest::newRow("CSV") << QStringLiteral("t.csv")
+                         << QByteArray("name,n,share\na,203062512,20.1\nb,83237124,38.4\n");
+    QTest::newRow("CSV, decimal commas")
+        << QStringLiteral("t.csv")
+        << QByteArray("name;n;share\na;203062512;20,1\nb;83237124;38,4\n");
+}
+
+void HoverTextTest::numbersAsWritten()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(TestSupport::writeFile(path, content));
+    DataTable table;
+    QVERIFY(table.load(path));
+    QCOMPARE(HoverText::bar(table, 0, 1, 0), QStringLiteral("a\nn: 203062512"));
+    QCOMPARE(HoverText::bar(table, 0, 1, 1), QStringLiteral("b\nn: 83237124"));
+    QCOMPARE(HoverText::bar(table, 0, 2, 1), QStringLiteral("b\nshare: 38.4"));
+    // the float keeps what the charts draw
+    QCOMPARE(table.getValue(1, 1), 83237124.0f);
+    QCOMPARE(HoverText::columnTotal(table, 2).sum, 58.5);
+    QCOMPARE(HoverText::columnTotal(table, 1).sum, 286299636.0);
 }
 
 PLEXIMA_TEST_MAIN(HoverTextTest)
