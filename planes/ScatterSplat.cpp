@@ -44,7 +44,9 @@ const std::vector<float>& ScatterSplat::maskFor(int diameter, int& size)
 
 void ScatterSplat::add(float x, float y, float diameter, float alpha)
 {
-    if (!std::isfinite(x) || !std::isfinite(y) || !(diameter > 0.0f) || !(alpha > 0.0f))
+    // far outside, or not placed: nothing to lay (and no pixel number to overflow)
+    constexpr float far = 1e7f;
+    if (!(std::fabs(x) < far) || !(std::fabs(y) < far) || !(diameter > 0.0f) || !(alpha > 0.0f))
         return;
     const int d = std::max(1, static_cast<int>(std::lround(std::min(diameter, 256.0f))));
     int size = 0;

@@ -117,6 +117,7 @@ void ScatterSplatTest::cutAtTheEdges()
     splat.add(-20.0f, 2.0f, 9.0f, 1.0f);
     splat.add(3.0f, 100.0f, 9.0f, 1.0f);
     splat.add(std::nanf(""), 2.0f, 9.0f, 1.0f);
+    splat.add(3.0f, 1e30f, 9.0f, 1.0f);
     QCOMPARE(covered(splat), pixelList("0,0 1,0 0,1 1,1 4,2 5,2 4,3 5,3"));
     const ScatterSplat::Box box = splat.touched();
     QCOMPARE(box.x, 0);
