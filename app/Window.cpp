@@ -3,31 +3,26 @@
 #include "data/TableLoader.h"
 #include "interaction/HoverTips.h"
 #include "panel/StatusLabel.h"
+#include "planes/PlaneKinds.h"
 #include "view/GLWidget.h"
 
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+// The plane tabs fill their position fields from the proposal, so it is set before them.
 Window::Window()
+    : glWidget(new GLWidget(this)), loadTab(new LoadTab), pieTab(new PieTab(nextPlanePos)),
+      barTab(new BarTab(nextPlanePos)),
+      landTab(new MapTab(nextPlanePos)), planeTabs{landTab, barTab, pieTab}
 {
-    glWidget = new GLWidget(this);
     auto* layout = new QHBoxLayout;
 
-    nextPlanePos = {-2.0f, 4.0f, -10.0f};
-    mapCount = barCount = pieCount = 0;
-    panelUnlocked = true;
-
-    createLoadTab();
-    createPieTab();
-    createBarTab();
-    createLandTab();
-
     tabs = new QTabWidget;
-    tabs->insertTab(0, loadPage, tr("load data"));
-    tabs->insertTab(1, landPage, tr("landscape"));
-    tabs->insertTab(2, barPage, tr("bar chart"));
-    tabs->insertTab(3, piePage, tr("pie chart"));
+    tabs->insertTab(0, loadTab, tr("load data"));
+    // The plane tabs follow in the order of the kinds, each under its kind's title.
+    for (PlaneTab* tab : planeTabs)
+        tabs->addTab(tab, tr(tab->row->title));
     tabs->setTabPosition(QTabWidget::West);
     tabs->setMaximumWidth(325);
 
@@ -50,11 +45,97 @@ Window::Window()
     connect(glWidget, &GLWidget::updateGUI, this, &Window::removeItem);
     connect(glWidget, &GLWidget::visibleGUI, this, &Window::setVisibility);
 
+    // A data file dropped anywhere on the window loads like one chosen on the load tab.
+    setAcceptDrops(true);
+    connect(loadTab, &LoadTab::browseRequested, this, &Window::setInputfile);
+    connect(loadTab, &LoadTab::pathEntered, this, &Window::openFile);
+    connect(loadTab, &LoadTab::savePictureRequested, this, &Window::savePictureAs);
+    connect(loadTab, &LoadTab::saveViewRequested, this, &Window::saveViewAs);
+    for (PlaneTab* tab : planeTabs)
+        connectPlaneTab(tab);
+
     loader = new TableLoader(this);
     connect(loader, &TableLoader::progress, this,
             [this](int percent) { statusLabel->setStatus(tr("loading %1 %").arg(percent)); });
     connect(loader, &TableLoader::finished, this, &Window::backgroundLoadDone);
     hoverTips = new HoverTips(glWidget);
-    connectCommandStates();
     createSaveShortcuts();
+}
+
+void Window::connectPlaneTab(PlaneTab* tab)
+{
+    connect(tab, &PlaneTab::addRequested, this,
+            [this, tab](const PlaneRequest& request) { addFromTab(tab, request); });
+    connect(tab, &PlaneTab::removeRequested, this,
+            [this, tab](int index) { removeFromTab(tab, index); });
+    connect(tab, &PlaneTab::animateRequested, this,
+            [this, tab](int index) { animatePlane(tab->kind, index); });
+    connect(tab, &PlaneTab::refused, this, &Window::report);
+}
+
+PlaneTab* Window::tabOf(int kind) const
+{
+    for (PlaneTab* tab : planeTabs) {
+        if (tab->kind == kind)
+            return tab;
+    }
+    return nullptr;
+}
+
+void Window::showProposal()
+{
+    for (PlaneTab* tab : planeTabs)
+        tab->showProposal(nextPlanePos);
+}
+
+void Window::updateCommandStates()
+{
+    for (PlaneTab* tab : planeTabs)
+        tab->updateCommandStates();
+}
+
+// The panel's commands by the names they always had, each the tab's own.
+void Window::addLandPlane()
+{
+    landTab->requestAdd();
+}
+void Window::addBarPlane()
+{
+    barTab->requestAdd();
+}
+void Window::addPiePlane()
+{
+    pieTab->requestAdd();
+}
+void Window::addPieTitle()
+{
+    pieTab->addColumn();
+}
+void Window::removeSelectedPieElement()
+{
+    pieTab->removeColumn();
+}
+void Window::removeLandPlane()
+{
+    landTab->requestRemove();
+}
+void Window::removeBarPlane()
+{
+    barTab->requestRemove();
+}
+void Window::removePiePlane()
+{
+    pieTab->requestRemove();
+}
+void Window::animateMap()
+{
+    landTab->requestAnimate();
+}
+void Window::animateBar()
+{
+    barTab->requestAnimate();
+}
+void Window::animatePie()
+{
+    pieTab->requestAnimate();
 }

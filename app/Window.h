@@ -1,11 +1,15 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "panel/BarTab.h"
+#include "panel/LoadTab.h"
+#include "panel/MapTab.h"
+#include "panel/PieTab.h"
 
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 class DataTable;
 class GLWidget;
@@ -21,29 +25,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The controls one plane tab hands to the shared layout builder.
-struct PlaneTabWidgets
-{
-    QComboBox* titleBox = nullptr;
-    QComboBox* sourceBox = nullptr;
-    QPushButton* animateButton = nullptr;
-    QComboBox* planeBox = nullptr;
-    QLineEdit* posX = nullptr;
-    QLineEdit* posY = nullptr;
-    QLineEdit* posZ = nullptr;
-    QLineEdit* rotX = nullptr;
-    QLineEdit* rotY = nullptr;
-    QWidget* page = nullptr;
-    int kind = 0;
-    QPushButton* removeButton = nullptr;
-    QPushButton* addButton = nullptr;
-    // The tab's list of columns to add, when a plane is made from such a list (the pie's);
-    // "add plane" waits for an entry.
-    QComboBox* columnList = nullptr;
-    // How many planes the tab has listed since the last load; entries are numbered by it.
-    int* counter = nullptr;
-};
-
 // The main window: the control panel's four tabs on the left, the 3D view on the right.
 class Window : public QWidget
 {
@@ -54,50 +35,63 @@ public:
 
     GLWidget* glWidget = nullptr;
     QTabWidget* tabs = nullptr;
-    QWidget* loadPage = nullptr;
-    QWidget* landPage = nullptr;
-    QWidget* barPage = nullptr;
-    QWidget* piePage = nullptr;
 
-    QComboBox* barTitleBox = nullptr;
-    QComboBox* barSourceBox = nullptr;
-    QComboBox* pieTitleBox = nullptr;
-    QComboBox* pieSourceBox = nullptr;
-    QComboBox* landPlaneBox = nullptr;
-    QComboBox* barPlaneBox = nullptr;
-    QComboBox* piePlaneBox = nullptr;
-    QLineEdit* landPosX = nullptr;
-    QLineEdit* landPosY = nullptr;
-    QLineEdit* landPosZ = nullptr;
-    QLineEdit* landRotX = nullptr;
-    QLineEdit* landRotY = nullptr;
-    QLineEdit* barPosX = nullptr;
-    QLineEdit* barPosY = nullptr;
-    QLineEdit* barPosZ = nullptr;
-    QLineEdit* barRotX = nullptr;
-    QLineEdit* barRotY = nullptr;
-    QLineEdit* piePosX = nullptr;
-    QLineEdit* piePosY = nullptr;
-    QLineEdit* piePosZ = nullptr;
-    QLineEdit* pieRotX = nullptr;
-    QLineEdit* pieRotY = nullptr;
-    QPushButton* landAnimateButton = nullptr;
-    QPushButton* barAnimateButton = nullptr;
-    QPushButton* pieAnimateButton = nullptr;
-    QPushButton* landRemoveButton = nullptr;
-    QPushButton* barRemoveButton = nullptr;
-    QPushButton* pieRemoveButton = nullptr;
-    QPushButton* landAddButton = nullptr;
-    QPushButton* barAddButton = nullptr;
-    QPushButton* pieAddButton = nullptr;
-
-    QLineEdit* fileEdit = nullptr;
-
-    bool panelUnlocked = true;
-    int mapCount = 0;
-    int barCount = 0;
-    int pieCount = 0;
+    // Where the next plane goes; every plane tab proposes it.
     Point3 nextPlanePos{-2.0f, 4.0f, -10.0f};
+    // False while a plane is shown flat: only its tab stays usable.
+    bool panelUnlocked = true;
+
+    // The tabs, each its own page, built in this order.
+    LoadTab* const loadTab;
+    PieTab* const pieTab;
+    BarTab* const barTab;
+    MapTab* const landTab;
+    // The plane tabs in the order they stand on the panel.
+    std::vector<PlaneTab*> planeTabs;
+
+    // The pages and controls by the names the panel's commands always had: the tabs' own.
+    QWidget* loadPage = loadTab;
+    QWidget* landPage = landTab;
+    QWidget* barPage = barTab;
+    QWidget* piePage = pieTab;
+    QLineEdit* fileEdit = loadTab->fileEdit;
+    QPushButton* savePictureButton = loadTab->savePictureButton;
+    QPushButton* saveViewButton = loadTab->saveViewButton;
+    QComboBox* barTitleBox = barTab->titleBox;
+    QComboBox* barSourceBox = barTab->sourceBox;
+    QComboBox* pieTitleBox = pieTab->titleBox;
+    QComboBox* pieSourceBox = pieTab->sourceBox;
+    QComboBox* landPlaneBox = landTab->planeBox;
+    QComboBox* barPlaneBox = barTab->planeBox;
+    QComboBox* piePlaneBox = pieTab->planeBox;
+    QLineEdit* landPosX = landTab->posX;
+    QLineEdit* landPosY = landTab->posY;
+    QLineEdit* landPosZ = landTab->posZ;
+    QLineEdit* landRotX = landTab->rotX;
+    QLineEdit* landRotY = landTab->rotY;
+    QLineEdit* barPosX = barTab->posX;
+    QLineEdit* barPosY = barTab->posY;
+    QLineEdit* barPosZ = barTab->posZ;
+    QLineEdit* barRotX = barTab->rotX;
+    QLineEdit* barRotY = barTab->rotY;
+    QLineEdit* piePosX = pieTab->posX;
+    QLineEdit* piePosY = pieTab->posY;
+    QLineEdit* piePosZ = pieTab->posZ;
+    QLineEdit* pieRotX = pieTab->rotX;
+    QLineEdit* pieRotY = pieTab->rotY;
+    QPushButton* landAnimateButton = landTab->animateButton;
+    QPushButton* barAnimateButton = barTab->animateButton;
+    QPushButton* pieAnimateButton = pieTab->animateButton;
+    QPushButton* landRemoveButton = landTab->removeButton;
+    QPushButton* barRemoveButton = barTab->removeButton;
+    QPushButton* pieRemoveButton = pieTab->removeButton;
+    QPushButton* landAddButton = landTab->addButton;
+    QPushButton* barAddButton = barTab->addButton;
+    QPushButton* pieAddButton = pieTab->addButton;
+    // How many planes each tab listed since the last load.
+    int& mapCount = landTab->listed;
+    int& barCount = barTab->listed;
+    int& pieCount = pieTab->listed;
 
     // One line under the file field: the size of the loaded table and any reader warning, or
     // why the last load failed.
@@ -149,8 +143,6 @@ public:
     QString viewFolder;
     // The tool tips over the view's items.
     HoverTips* hoverTips = nullptr;
-    QPushButton* savePictureButton = nullptr;
-    QPushButton* saveViewButton = nullptr;
 
 signals:
     // A file whose load went on after openFile returned (on the worker thread) was refused when
@@ -193,36 +185,27 @@ private:
     // A view whose data loads on the worker thread, and the view file's path.
     std::shared_ptr<ViewFile> pendingView;
     QString pendingViewPath;
-    // Advances the proposed position on each axis whose field still shows the proposal.
-    void moveProposalOn(QLineEdit* posX, QLineEdit* posY, QLineEdit* posZ);
-    void removeCurrentPlane(int kind);
+    // What the plane tabs ask for.
+    void connectPlaneTab(PlaneTab* tab);
+    void addFromTab(PlaneTab* tab, const PlaneRequest& request);
+    void removeFromTab(PlaneTab* tab, int index);
+    // Advances the proposed position on each axis whose field on `tab` still shows it.
+    void moveProposalOn(const PlaneTab* tab);
     // Sends an add-plane request unless the table cannot give the plane its cells; a refusal
     // and the plane's warnings go to the status line.
     bool sendRequest(const PlaneRequest& request);
-    // Lists a plane just added to the scene in its tab, numbered as the add commands do.
-    void listPlaneEntry(int kind);
-    void animatePlane(int kind);
+    // Sends the plane `current` of `kind` flat, or the flat one back.
+    void animatePlane(int kind, int current);
     // Only the flat plane's tab stays usable, and on it no plane can be added, removed or chosen.
     void lockPanel(int kind, int index);
     void unlockPanel(int kind);
     // Keeps the remembered flat plane right after a plane list lost entry `index` of `kind`.
     void planeEntryRemoved(int kind, int index);
-    void createLoadTab();
-    void createLandTab();
-    void createBarTab();
-    void createPieTab();
-    void buildPlaneTab(PlaneTabWidgets w);
-    // The widgets of the tab of `kind`; all null for no kind.
-    PlaneTabWidgets tabOf(int kind) const;
-    QComboBox* planeListOf(int kind) const { return tabOf(kind).planeBox; }
+    // The tab of `kind`; null for no kind.
+    PlaneTab* tabOf(int kind) const;
     // Every tab's placement fields show the proposed position.
     void showProposal();
-    // Keeps the greyed buttons in step with the lists, whatever changes them.
-    void connectCommandStates();
     void createSaveShortcuts();
     // A save dialog starting in `folder`, which then remembers the chosen file's folder.
     QString askSavePath(const QString& caption, const QString& filter, QString& folder);
-
-    // The plane tabs by kind.
-    std::map<int, PlaneTabWidgets> planeTabs;
 };

@@ -1,12 +1,9 @@
 #include "app/Window.h"
 
-#include "common/SceneTypes.h"
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/TableLoader.h"
-#include "panel/PanelNumbers.h"
 #include "panel/StatusLabel.h"
-#include "planes/BarLayout.h"
 #include "view/GLWidget.h"
 #include "viewfile/ViewFile.h"
 
@@ -17,15 +14,11 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,55 +44,6 @@ QString sizeText(int rows, int columns)
 }
 
 } // namespace
-
-void Window::createLoadTab()
-{
-    loadPage = new QWidget;
-    // A data file dropped anywhere on the window loads like one chosen here.
-    setAcceptDrops(true);
-    auto* pageLayout = new QVBoxLayout;
-
-    fileEdit = new QLineEdit(QDir::toNativeSeparators(QDir::rootPath()));
-    fileEdit->setMinimumWidth(150);
-    // A file dropped on the field loads it rather than pasting its address into the text.
-    fileEdit->setAcceptDrops(false);
-
-    auto* browseButton = new QPushButton(tr("..."));
-    browseButton->setMaximumWidth(50);
-
-    auto* box = new QGroupBox(tr("load data"));
-    auto* grid = new QGridLayout;
-    grid->addWidget(fileEdit, 0, 0, 1, 3);
-    grid->addWidget(browseButton, 0, 4, 1, 1);
-    box->setLayout(grid);
-
-    // Pictures and views out of the window.
-    savePictureButton = new QPushButton(tr("save picture\u2026"));
-    savePictureButton->setToolTip(tr("Save the 3D view as a PNG picture (Ctrl+S)"));
-    saveViewButton = new QPushButton(tr("save view\u2026"));
-    saveViewButton->setToolTip(
-        tr("Save the data file's name and every plane as a view file (Ctrl+Shift+S)"));
-    auto* saveBox = new QGroupBox(tr("save"));
-    auto* saveLayout = new QVBoxLayout;
-    saveLayout->addWidget(savePictureButton);
-    saveLayout->addWidget(saveViewButton);
-    saveBox->setLayout(saveLayout);
-
-    pageLayout->addWidget(box, 0);
-    pageLayout->addWidget(saveBox, 0);
-    pageLayout->addStretch(1);
-    loadPage->setLayout(pageLayout);
-
-    connect(browseButton, &QPushButton::clicked, this, &Window::setInputfile);
-    // A path typed into the field loads on Enter, as if chosen in the dialog.
-    connect(fileEdit, &QLineEdit::returnPressed, this, [this] {
-        const QString typed = QDir::fromNativeSeparators(fileEdit->text());
-        if (!typed.isEmpty())
-            openFile(typed);
-    });
-    connect(savePictureButton, &QPushButton::clicked, this, &Window::savePictureAs);
-    connect(saveViewButton, &QPushButton::clicked, this, &Window::saveViewAs);
-}
 
 void Window::setInputfile()
 {
@@ -184,61 +128,37 @@ bool Window::finishLoad(bool read, const QString& path)
 
     const std::vector<QString> names = glWidget->columnNames();
 
-    while (pieTitleBox->count() > 0 || barSourceBox->count() > 0) {
-        pieTitleBox->removeItem(0);
-        barSourceBox->removeItem(0);
-    }
-    barTitleBox->clear();
+    for (PlaneTab* tab : planeTabs)
+        tab->clearColumns();
 
     nextPlanePos = {-2.0f, 4.0f, -10.0f};
     showProposal();
 
-    for (const auto& [kind, w] : planeTabs)
-        *w.counter = 0;
-
     // The last tab's planes go first.
     for (auto tab = planeTabs.rbegin(); tab != planeTabs.rend(); ++tab) {
-        const int kind = tab->first;
-        QComboBox* list = tab->second.planeBox;
+        (*tab)->listed = 0;
+        QComboBox* list = (*tab)->planeBox;
         while (list->count() > 0) {
             int i = list->currentIndex();
             // A list with entries but no current one would otherwise never empty.
             if (i < 0)
                 i = list->count() - 1;
-            glWidget->removePlane(kind, i);
-            list->removeItem(i);
-            planeEntryRemoved(kind, i);
+            removeFromTab(*tab, i);
         }
     }
 
+    // The columns named x, y and short are the map's anchors and labels, never offered.
     const std::vector<int> types = glWidget->columnTypes();
-    for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<OfferedColumn> offered;
+    for (size_t i = 0; i < names.size() && i < types.size(); ++i) {
         const QString& name = names[i];
         if (name == QLatin1String("x") || name == QLatin1String("y") ||
             name == QLatin1String("short"))
             continue;
-        if (i >= types.size())
-            continue;
-        // Each entry carries its column's position: names may repeat, positions do not.
-        const int column = static_cast<int>(i);
-        if (types[i] == ColumnType::Float || types[i] == ColumnType::Percent) {
-            pieTitleBox->addItem(name, column);
-            barSourceBox->addItem(name, column);
-        } else if (types[i] == ColumnType::String) {
-            barTitleBox->addItem(name, column);
-        }
+        offered.push_back({static_cast<int>(i), name, types[i]});
     }
-    // A CSV table without a text column titles its bars by their row numbers.
-    if (glWidget->table->csv && barTitleBox->count() == 0 && barSourceBox->count() > 0)
-        barTitleBox->addItem(tr("row number"), BarLayout::rowNumberTitle);
-    // The pie's list keeps the names chosen for an earlier file; each now stands for the first
-    // column of that name the chooser offers, or for none.
-    for (int entry = 0; entry < pieSourceBox->count(); ++entry) {
-        const int offered = pieTitleBox->findText(pieSourceBox->itemText(entry),
-                                                  Qt::MatchExactly | Qt::MatchCaseSensitive);
-        pieSourceBox->setItemData(entry,
-                                  offered >= 0 ? pieTitleBox->itemData(offered) : QVariant());
-    }
+    for (PlaneTab* tab : planeTabs)
+        tab->offerColumns(offered, glWidget->table->csv);
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
     // what a CSV file's columns were taken for

@@ -1,7 +1,6 @@
 #include "app/Window.h"
 
 #include "common/SceneTypes.h"
-#include "planes/PlaneKinds.h"
 #include "planes/planeBase.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -11,11 +10,6 @@
 #include <QTabWidget>
 
 namespace {
-
-bool isPlaneKind(int kind)
-{
-    return PlaneKinds::find(kind) != nullptr;
-}
 
 // A move is reported one frame after it started. A plane sent back (or flat again) by a panel
 // command in between has already changed course, and the report would lock or unlock the panel
@@ -29,64 +23,22 @@ bool outdatedReport(int mode, const planeBase* p)
     return false;
 }
 
-void setKindControlsEnabled(const PlaneTabWidgets& c, bool enabled)
-{
-    c.removeButton->setEnabled(enabled);
-    c.addButton->setEnabled(enabled);
-    c.planeBox->setEnabled(enabled);
-}
-
 } // namespace
 
-void Window::addPieTitle()
+void Window::removeFromTab(PlaneTab* tab, int index)
 {
-    // An empty chooser offers no column; an empty entry would stand for none.
-    const int chosen = pieTitleBox->currentIndex();
-    if (chosen < 0)
-        return;
-    pieSourceBox->addItem(pieTitleBox->itemText(chosen), pieTitleBox->itemData(chosen));
-}
-
-void Window::removeSelectedPieElement()
-{
-    const int i = pieSourceBox->currentIndex();
-    if (i >= 0)
-        pieSourceBox->removeItem(i);
-}
-
-void Window::removeLandPlane()
-{
-    removeCurrentPlane(PlaneKind::Map);
-}
-
-void Window::removeBarPlane()
-{
-    removeCurrentPlane(PlaneKind::Bar);
-}
-
-void Window::removePiePlane()
-{
-    removeCurrentPlane(PlaneKind::Pie);
-}
-
-void Window::removeCurrentPlane(int kind)
-{
-    QComboBox* planeBox = tabOf(kind).planeBox;
-    const int i = planeBox->currentIndex();
-    if (i < 0)
-        return;
-    glWidget->removePlane(kind, i);
-    planeBox->removeItem(i);
-    planeEntryRemoved(kind, i);
+    glWidget->removePlane(tab->kind, index);
+    tab->planeBox->removeItem(index);
+    planeEntryRemoved(tab->kind, index);
 }
 
 void Window::removeItem()
 {
     const int kind = glWidget->removedKind;
-    // a kind without a tab has no list to take the plane from
-    if (!isPlaneKind(kind) || !tabOf(kind).planeBox)
+    PlaneTab* tab = tabOf(kind);
+    if (!tab)
         return;
-    tabOf(kind).planeBox->removeItem(glWidget->removedIndex);
+    tab->planeBox->removeItem(glWidget->removedIndex);
     planeEntryRemoved(kind, glWidget->removedIndex);
 }
 
@@ -102,25 +54,8 @@ void Window::planeEntryRemoved(int kind, int index)
     }
 }
 
-void Window::animateMap()
+void Window::animatePlane(int kind, int current)
 {
-    animatePlane(PlaneKind::Map);
-}
-
-void Window::animateBar()
-{
-    animatePlane(PlaneKind::Bar);
-}
-
-void Window::animatePie()
-{
-    animatePlane(PlaneKind::Pie);
-}
-
-void Window::animatePlane(int kind)
-{
-    const PlaneTabWidgets c = tabOf(kind);
-    const int current = c.planeBox->currentIndex();
     if (panelUnlocked) {
         if (current < 0)
             return;
@@ -153,31 +88,29 @@ void Window::lockPanel(int kind, int index)
 {
     panelUnlocked = false;
     tabs->setTabEnabled(0, false);
-    if (!isPlaneKind(kind) || !tabOf(kind).page)
+    PlaneTab* flat = tabOf(kind);
+    if (!flat)
         return;
     flatKind = kind;
     flatIndex = index;
-    tabs->setCurrentWidget(tabOf(kind).page);
-    for (const auto& [other, w] : planeTabs) {
-        if (other != kind)
-            tabs->setTabEnabled(tabs->indexOf(w.page), false);
+    tabs->setCurrentWidget(flat);
+    for (PlaneTab* tab : planeTabs) {
+        if (tab != flat)
+            tabs->setTabEnabled(tabs->indexOf(tab), false);
     }
-    const PlaneTabWidgets c = tabOf(kind);
-    setKindControlsEnabled(c, false);
-    c.animateButton->setText(tr("to 3D"));
-    updateCommandStates();
+    flat->setLocked(true);
+    flat->showFlat(true);
 }
 
 void Window::unlockPanel(int kind)
 {
-    if (isPlaneKind(kind) && tabOf(kind).animateButton)
-        tabOf(kind).animateButton->setText(tr("to 2D"));
+    if (PlaneTab* flat = tabOf(kind))
+        flat->showFlat(false);
     panelUnlocked = true;
     flatKind = 0;
     flatIndex = -1;
     for (int tab = 0; tab < tabs->count(); ++tab)
         tabs->setTabEnabled(tab, true);
-    for (const auto& [k, w] : planeTabs)
-        setKindControlsEnabled(w, true);
-    updateCommandStates();
+    for (PlaneTab* tab : planeTabs)
+        tab->setLocked(false);
 }

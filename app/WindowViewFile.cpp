@@ -57,43 +57,6 @@ QString kindText(int kind)
     return PlaneKinds::title(kind);
 }
 
-bool numeric(int type)
-{
-    return type == ColumnType::Float || type == ColumnType::Percent;
-}
-
-// Why a chart cannot take these columns, as the panel would not offer them: a bar chart's title
-// is a column of text and its source one of numbers; a pie's slices are columns of numbers.
-// Empty when they fit.
-QString columnTypeRefusal(int kind, const std::vector<int>& columns, const DataTable& table)
-{
-    const std::vector<int> types = table.getColumnTypes();
-    const std::vector<QString> names = table.getColumnNames();
-    const auto typeOf = [&](int c) {
-        return c >= 0 && static_cast<size_t>(c) < types.size() ? types[static_cast<size_t>(c)] : 0;
-    };
-    const auto nameOf = [&](int c) { return names[static_cast<size_t>(c)]; };
-    if (kind == PlaneKind::Bar && columns.size() == 2) {
-        if (typeOf(columns[0]) != ColumnType::String)
-            return QStringLiteral("takes its titles from \"%1\", which is no column of text; "
-                                  "name a column of text as its title")
-                .arg(nameOf(columns[0]));
-        if (!numeric(typeOf(columns[1])))
-            return QStringLiteral("takes its values from \"%1\", which is no column of numbers; "
-                                  "name a column of numbers as its source")
-                .arg(nameOf(columns[1]));
-    }
-    if (kind == PlaneKind::Pie) {
-        for (int c : columns) {
-            if (!numeric(typeOf(c)))
-                return QStringLiteral("makes a slice of \"%1\", which is no column of numbers; "
-                                      "list only columns of numbers")
-                    .arg(nameOf(c));
-        }
-    }
-    return {};
-}
-
 // The view's planes as add-plane requests for `table`; false with the reason in `error`.
 bool buildRequests(const ViewFile& view, const DataTable& table,
                    std::vector<PlaneRequest>& requests, QString& error)
@@ -123,7 +86,8 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
                 }
                 request.columns.push_back(found);
             }
-            const QString wrongType = columnTypeRefusal(plane.kind, request.columns, table);
+            const QString wrongType =
+                kind->wrongColumnType ? kind->wrongColumnType(request.columns, table) : QString();
             if (!wrongType.isEmpty()) {
                 error = QStringLiteral("plane %1 (%2) %3")
                             .arg(number)
@@ -144,7 +108,8 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
         const int items =
             kind->itemPerColumn ? static_cast<int>(request.columns.size()) : table.getRowCount();
         if (plane.highlighted >= items) {
-            const bool pie = plane.kind == PlaneKind::Pie;
+            // Only the pie has an item per column: its slices.
+            const bool pie = kind->itemPerColumn;
             error =
                 QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 %5; give %6 from "
                                "0 to %7, or leave \"highlighted\" out")
@@ -289,7 +254,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
         planeBase* p = scene->plane(saved.kind, index);
         if (!p)
             continue;
-        listPlaneEntry(saved.kind);
+        tabOf(saved.kind)->listPlane();
         p->setPose(saved.pose);
         p->highlighted = saved.highlighted;
         const PlaneKindRow* kind = PlaneKinds::find(saved.kind);
@@ -311,9 +276,9 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     showProposal();
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
-    if (flatPlaneKind != 0 && planeListOf(flatPlaneKind)) {
-        planeListOf(flatPlaneKind)->setCurrentIndex(flatPlaneIndex);
-        animatePlane(flatPlaneKind);
+    if (flatPlaneKind != 0) {
+        tabOf(flatPlaneKind)->planeBox->setCurrentIndex(flatPlaneIndex);
+        animatePlane(flatPlaneKind, flatPlaneIndex);
     }
     statusLabel->setStatus(tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName()));
     return true;

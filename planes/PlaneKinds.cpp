@@ -8,6 +8,8 @@
 #include "planes/planePie.h"
 #include "planes/planeScatter.h"
 
+#include <iterator>
+
 namespace {
 
 template <class Plane> planeBase* create()
@@ -41,6 +43,19 @@ QString columnName(const DataTable& table, int column)
     return column >= 0 && static_cast<size_t>(column) < names.size()
                ? names[static_cast<size_t>(column)]
                : QString();
+}
+
+bool numeric(int type)
+{
+    return type == ColumnType::Float || type == ColumnType::Percent;
+}
+
+int columnType(const DataTable& table, int column)
+{
+    const std::vector<int>& types = table.columnTypes;
+    return column >= 0 && static_cast<size_t>(column) < types.size()
+               ? types[static_cast<size_t>(column)]
+               : 0;
 }
 
 // The map: a region per row, named by column 0 and anchored by columns 2 and 3.
@@ -112,6 +127,21 @@ QString barRefusal(const std::vector<int>& columns, const DataTable& table)
     return {};
 }
 
+QString barColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() != 2)
+        return {};
+    if (columnType(table, columns[0]) != ColumnType::String)
+        return QStringLiteral("takes its titles from \"%1\", which is no column of text; "
+                              "name a column of text as its title")
+            .arg(columnName(table, columns[0]));
+    if (!numeric(columnType(table, columns[1])))
+        return QStringLiteral("takes its values from \"%1\", which is no column of numbers; "
+                              "name a column of numbers as its source")
+            .arg(columnName(table, columns[1]));
+    return {};
+}
+
 QString barHover(const planeBase& p, int item, const DataTable& table)
 {
     const auto& bar = static_cast<const planeBar&>(p);
@@ -138,6 +168,17 @@ QString pieHover(const planeBase& p, int item, const DataTable& table)
                             HoverText::columnTotal(table, column));
 }
 
+QString pieColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    for (int c : columns) {
+        if (!numeric(columnType(table, c)))
+            return QStringLiteral("makes a slice of \"%1\", which is no column of numbers; "
+                                  "list only columns of numbers")
+                .arg(columnName(table, c));
+    }
+    return {};
+}
+
 std::vector<int> pieColumns(const planeBase& p)
 {
     return static_cast<const planePie&>(p).columns;
@@ -158,23 +199,28 @@ void setPieColours(planeBase& p, const std::vector<QColor>& colours)
 // The scatter plot: a point per row, placed by two numeric columns and sized by a third if one
 // is chosen.
 
-QString scatterRefusal(const std::vector<int>& columns, const DataTable& table)
+// The roles of a scatter plot's columns, in the order a request lists them.
+const char* const scatterRoles[] = {"x", "y", "size"};
+
+QString scatterColumnTypes(const std::vector<int>& columns, const DataTable& table)
 {
-    if (columns.size() < 2 || columns.size() > 3)
-        return QStringLiteral("cannot add scatter plot plane: it needs an x and a y column, and "
-                              "takes at most one size column");
-    static const char* const roles[] = {"x", "y", "size"};
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const int column = columns[i];
-        const int type = column >= 0 && static_cast<size_t>(column) < table.columnTypes.size()
-                             ? table.columnTypes[static_cast<size_t>(column)]
-                             : 0;
-        if (type != ColumnType::Float && type != ColumnType::Percent)
-            return QStringLiteral("cannot add scatter plot plane: %1 is no column of numbers; "
-                                  "choose a column of numbers as its %2")
-                .arg(describeColumn(table, column), QLatin1String(roles[i]));
+    for (size_t i = 0; i < columns.size() && i < std::size(scatterRoles); ++i) {
+        if (!numeric(columnType(table, columns[i])))
+            return QStringLiteral("takes its %1 from %2, which is no column of numbers; name a "
+                                  "column of numbers as its %1")
+                .arg(QLatin1String(scatterRoles[i]), describeColumn(table, columns[i]));
     }
     return {};
+}
+
+QString scatterRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() < 2 || columns.size() > std::size(scatterRoles))
+        return QStringLiteral("cannot add scatter plot plane: it needs an x and a y column, and "
+                              "takes at most one size column");
+    const QString wrongType = scatterColumnTypes(columns, table);
+    return wrongType.isEmpty() ? QString()
+                               : QStringLiteral("cannot add scatter plot plane: it ") + wrongType;
 }
 
 // The row's title (its first column when that is text, else its number), then each plotted
@@ -225,6 +271,7 @@ std::vector<PlaneKindRow> makeRows()
     bar.listName = "bar chart";
     bar.create = &create<planeBar>;
     bar.refusal = &barRefusal;
+    bar.wrongColumnType = &barColumnTypes;
     bar.hoverText = &barHover;
     bar.savedColumns = &barColumns;
     bar.savedColumnCount = 2;
@@ -236,6 +283,7 @@ std::vector<PlaneKindRow> makeRows()
     pie.title = "pie chart";
     pie.listName = "pie chart";
     pie.create = &create<planePie>;
+    pie.wrongColumnType = &pieColumnTypes;
     pie.itemPerColumn = true;
     pie.hoverText = &pieHover;
     pie.savedColumns = &pieColumns;
@@ -251,6 +299,7 @@ std::vector<PlaneKindRow> makeRows()
     scatter.listName = "scatter plot";
     scatter.create = &create<planeScatter>;
     scatter.refusal = &scatterRefusal;
+    scatter.wrongColumnType = &scatterColumnTypes;
     scatter.hoverText = &scatterHover;
     scatter.savedColumns = &scatterColumns;
     // two or three: the refusal says which

@@ -31,6 +31,11 @@ struct PlaneKindRow
     // request that names a cell some row lacks is refused before it reaches them.
     QString (*refusal)(const std::vector<int>& columns, const DataTable& table) = nullptr;
 
+    // Why the plane cannot take `columns` of these types, as the tab would not offer them (a bar
+    // chart's title is a column of text); the end of a line that starts with the plane. Empty
+    // when they fit, and null for a kind whose columns are fixed.
+    QString (*wrongColumnType)(const std::vector<int>& columns, const DataTable& table) = nullptr;
+
     // True when the plane has one item per listed column (a pie's slices), so its links need a
     // list from row to item; false when its item r stands for row r.
     bool itemPerColumn = false;

@@ -454,8 +454,8 @@ void ScatterPlaneTest::viewFileRefused_data()
 
     QTest::newRow("a text column as x")
         << QByteArray(R"([{"index": 0, "name": "state"}, {"index": 5, "name": "income"}])")
-        << QStringLiteral("plane 1: cannot add scatter plot plane: column 1 (\"state\") is no "
-                          "column of numbers; choose a column of numbers as its x");
+        << QStringLiteral("plane 1 (scatter plot) takes its x from column 1 (\"state\"), which "
+                          "is no column of numbers; name a column of numbers as its x");
     QTest::newRow("x alone") << QByteArray(R"([{"index": 5, "name": "income"}])")
                              << QStringLiteral(
                                     "cannot add scatter plot plane: it needs an x and a y column");

@@ -137,7 +137,7 @@ void PanelInputTest::refusal_data()
         << QStringLiteral("at most one size column");
     QTest::newRow("scatter, y beyond the columns")
         << int(PlaneKind::Scatter) << QList<int>{0, 3} << QList<int>{3}
-        << QStringLiteral("column 4 is no column of numbers; choose a column of numbers as its y");
+        << QStringLiteral("takes its y from column 4, which is no column of numbers");
 }
 
 void PanelInputTest::refusal()

@@ -1,0 +1,94 @@
+#include "panel/BarTab.h"
+
+#include "common/SceneTypes.h"
+#include "data/DataTable.h"
+#include "planes/BarLayout.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+// The column an entry of a chooser stands for, as the load put it there; -1 for none.
+int columnOf(const QComboBox* box, int entry)
+{
+    bool ok = false;
+    const int column = box->itemData(entry).toInt(&ok);
+    return ok && column >= 0 ? column : -1;
+}
+
+} // namespace
+
+BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Bar, parent)
+{
+    titleBox = new QComboBox;
+    sourceBox = new QComboBox;
+    createCommonWidgets();
+    build(proposal);
+    // The choosers decide whether a bar chart can be added at all.
+    watch(titleBox);
+    watch(sourceBox);
+}
+
+int BarTab::addChoosers(QGridLayout* grid)
+{
+    auto* titleLabel = new QLabel(tr("title"));
+    titleLabel->setMaximumWidth(50);
+    auto* sourceLabel = new QLabel(tr("source"));
+    sourceLabel->setMaximumWidth(50);
+    titleBox->setMaximumWidth(115);
+    sourceBox->setMaximumWidth(115);
+    grid->addWidget(titleLabel, 0, 0, 1, 3);
+    grid->addWidget(titleBox, 0, 3, 1, 1);
+    grid->addWidget(sourceLabel, 1, 0, 1, 3);
+    grid->addWidget(sourceBox, 1, 3, 1, 1);
+    return 2;
+}
+
+void BarTab::clearColumns()
+{
+    sourceBox->clear();
+    titleBox->clear();
+}
+
+void BarTab::offerColumns(const std::vector<OfferedColumn>& columns, bool csv)
+{
+    // Each entry carries its column's position: names may repeat, positions do not.
+    for (const OfferedColumn& c : columns) {
+        if (c.type == ColumnType::Float || c.type == ColumnType::Percent)
+            sourceBox->addItem(c.name, c.index);
+        else if (c.type == ColumnType::String)
+            titleBox->addItem(c.name, c.index);
+    }
+    // A CSV table without a text column titles its bars by their row numbers.
+    if (csv && titleBox->count() == 0 && sourceBox->count() > 0)
+        titleBox->addItem(tr("row number"), BarLayout::rowNumberTitle);
+}
+
+std::vector<int> BarTab::chosenColumns(QString& refusal)
+{
+    // The columns the user chose, by position: a name may stand for several columns.
+    int title = columnOf(titleBox, titleBox->currentIndex());
+    if (titleBox->currentIndex() >= 0 &&
+        titleBox->currentData().toInt() == BarLayout::rowNumberTitle)
+        title = BarLayout::rowNumberTitle;
+    const int source = columnOf(sourceBox, sourceBox->currentIndex());
+    if ((title < 0 && title != BarLayout::rowNumberTitle) || source < 0) {
+        refusal = tr("cannot add bar chart plane: choose a title and a source column first");
+        return {};
+    }
+    return {title, source};
+}
+
+bool BarTab::canAdd(QString& tip) const
+{
+    // A bar chart needs a title and a number column; the tip says which is lacking.
+    if (titleBox->count() == 0 && sourceBox->count() == 0)
+        tip = tr("Load a data file with a column of numbers to chart");
+    else if (sourceBox->count() == 0)
+        tip = tr("The data file has no column of numbers to chart");
+    else if (titleBox->count() == 0)
+        tip = tr("The data file has no text column to title the bars");
+    return tip.isEmpty();
+}
