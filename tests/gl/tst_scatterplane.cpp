@@ -20,7 +20,11 @@
 #include "view/PlaneScene.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -83,6 +87,7 @@ private slots:
     void viewFileRoundTrip();
     void viewFileRefused_data();
     void viewFileRefused();
+    void fromItsTab();
 
 private:
     QImage drawn(planeScatter& plane)
@@ -481,6 +486,82 @@ void ScatterPlaneTest::viewFileRefused()
     QVERIFY(!window->openViewFile(path));
     QVERIFY2(window->statusLabel->text().contains(reason), qPrintable(window->statusLabel->text()));
     QCOMPARE(window->glWidget->scene->planeCount(), 0);
+}
+
+void ScatterPlaneTest::fromItsTab()
+{
+    // The tab offers the columns of numbers, "none" first for the size; "add plane" adds the
+    // plot the choosers say, "to2D" flies it flat and locks the other tabs, and back. A view
+    // saved while it is flat opens with it flat, its tab the one left usable.
+    auto window = PanelFixture::makeWindow();
+    QVERIFY(window);
+    Window& w = *window;
+    ScatterTab* tab = w.scatterTab;
+    QVERIFY(!tab->addButton->isEnabled());
+    w.loadFile(QFINDTESTDATA("../examples/usa-states.txt"));
+    const QStringList numbers{QStringLiteral("population"), QStringLiteral("income"),
+                              QStringLiteral("illiteracy"), QStringLiteral("life exp"),
+                              QStringLiteral("murder"),     QStringLiteral("hs grad"),
+                              QStringLiteral("frost"),      QStringLiteral("area")};
+    QCOMPARE(PanelFixture::entries(tab->xBox), numbers);
+    QCOMPARE(PanelFixture::entries(tab->sizeBox), QStringList{QStringLiteral("none")} + numbers);
+    QCOMPARE(tab->sizeBox->currentIndex(), 0);
+    QVERIFY(tab->addButton->isEnabled());
+    QVERIFY(!tab->animateButton->isEnabled());
+
+    tab->xBox->setCurrentText(QStringLiteral("income"));
+    tab->yBox->setCurrentText(QStringLiteral("life exp"));
+    const QString proposedX = tab->posX->text();
+    QTest::mouseClick(tab->addButton, Qt::LeftButton);
+    tab->sizeBox->setCurrentText(QStringLiteral("area"));
+    QTest::mouseClick(tab->addButton, Qt::LeftButton);
+    PlaneScene* scene = w.glWidget->scene;
+    auto* plain = static_cast<planeScatter*>(scene->plane(PlaneKind::Scatter, 0));
+    auto* sized = static_cast<planeScatter*>(scene->plane(PlaneKind::Scatter, 1));
+    QVERIFY(plain && sized);
+    QCOMPARE(plain->xColumn(), 5);
+    QCOMPARE(plain->yColumn(), 7);
+    QCOMPARE(plain->sizeColumn(), ScatterLayout::noSize);
+    QCOMPARE(sized->sizeColumn(), 11);
+    QCOMPARE(PanelFixture::entries(tab->planeBox),
+             (QStringList{QStringLiteral("scatter plot: 1"), QStringLiteral("scatter plot: 2")}));
+    QVERIFY(tab->posX->text() != proposedX);
+    QVERIFY(w.tabs->tabBar()->width() + w.tabs->currentWidget()->width() <= 325);
+    QVERIFY(w.tabs->width() <= 325);
+
+    tab->planeBox->setCurrentIndex(1);
+    QTest::mouseClick(tab->animateButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return w.viewSettled(); }, 20000));
+    QCOMPARE(sized->displayMode, int(DisplayMode::Flat));
+    QCOMPARE(w.flatKind, int(PlaneKind::Scatter));
+    QVERIFY(!w.panelUnlocked);
+    QCOMPARE(w.tabs->currentWidget(), static_cast<QWidget*>(tab));
+    QVERIFY(!w.tabs->isTabEnabled(w.tabs->indexOf(w.barPage)));
+    QCOMPARE(tab->animateButton->text(), QStringLiteral("to 3D"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat.plexima"));
+    QString error;
+    QVERIFY2(w.saveViewFile(path, &error), qPrintable(error));
+    const QImage flat = w.glWidget->renderPicture();
+    auto reopened = PanelFixture::makeWindow();
+    QVERIFY(reopened);
+    QVERIFY2(reopened->openViewFile(path), qPrintable(reopened->statusLabel->text()));
+    QVERIFY(QTest::qWaitFor([&] { return reopened->viewSettled(); }, 20000));
+    QCOMPARE(reopened->flatKind, int(PlaneKind::Scatter));
+    QCOMPARE(PanelFixture::entries(reopened->scatterTab->planeBox).size(), 2);
+    QVERIFY(reopened->glWidget->renderPicture() == flat);
+
+    QTest::mouseClick(tab->animateButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return w.viewSettled(); }, 20000));
+    QCOMPARE(sized->displayMode, int(DisplayMode::Spatial));
+    QVERIFY(w.panelUnlocked);
+    QVERIFY(w.tabs->isTabEnabled(w.tabs->indexOf(w.barPage)));
+    QCOMPARE(tab->animateButton->text(), QStringLiteral("to 2D"));
+
+    QTest::mouseClick(tab->removeButton, Qt::LeftButton);
+    QCOMPARE(scene->plane(PlaneKind::Scatter, 1), nullptr);
+    QCOMPARE(PanelFixture::entries(tab->planeBox), QStringList{QStringLiteral("scatter plot: 1")});
 }
 
 PLEXIMA_TEST_MAIN(ScatterPlaneTest)
