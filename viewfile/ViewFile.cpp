@@ -188,6 +188,8 @@ QByteArray ViewFile::toJson() const
     root.insert(QStringLiteral("format"), formatName);
     root.insert(QStringLiteral("version"), formatVersion);
     root.insert(QStringLiteral("data"), dataFile);
+    if (!mapSet.isEmpty())
+        root.insert(QStringLiteral("mapSet"), mapSet);
     root.insert(QStringLiteral("proposal"), numbers({proposal.x, proposal.y, proposal.z}));
     QJsonArray list;
     for (const ViewPlane& p : planes) {
@@ -252,8 +254,8 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
     ViewFile read;
     if (!reader.onlyKeys(root,
                          {QStringLiteral("format"), QStringLiteral("version"),
-                          QStringLiteral("data"), QStringLiteral("proposal"),
-                          QStringLiteral("planes")},
+                          QStringLiteral("data"), QStringLiteral("mapSet"),
+                          QStringLiteral("proposal"), QStringLiteral("planes")},
                          QString())) {
         error = reader.error;
         return false;
@@ -264,11 +266,25 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
         return false;
     }
     // No file name holds a NUL; the system would read the name only up to it.
-    if (read.dataFile.contains(QChar(0))) {
-        QString shown = read.dataFile;
+    const auto holdsNul = [&error](const QString& name, const char* what) {
+        if (!name.contains(QChar(0)))
+            return false;
+        QString shown = name;
         shown.replace(QChar(0), QStringLiteral("\\0"));
-        error = QStringLiteral("the data file's name \"%1\" holds a NUL character").arg(shown);
+        error = QStringLiteral("the %1's name \"%2\" holds a NUL character")
+                    .arg(QLatin1String(what), shown);
+        return true;
+    };
+    if (holdsNul(read.dataFile, "data file"))
         return false;
+    if (root.contains(QStringLiteral("mapSet"))) {
+        read.mapSet = root.value(QStringLiteral("mapSet")).toString();
+        if (read.mapSet.isEmpty()) {
+            error = QStringLiteral("\"mapSet\" names no map set");
+            return false;
+        }
+        if (holdsNul(read.mapSet, "map set"))
+            return false;
     }
     if (root.contains(QStringLiteral("proposal"))) {
         float p[3];

@@ -44,6 +44,9 @@ public:
 
     // The data file as written: relative to the view file's folder where possible.
     QString dataFile;
+    // The map set the data was joined to, written as the data file is; empty when the table
+    // was not joined, and then a reopened view joins as a data file opened alone does.
+    QString mapSet;
     std::vector<ViewPlane> planes;
     Point3 proposal{-2.0f, 4.0f, -10.0f};
 

@@ -7,9 +7,12 @@
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
+#include "viewfile/ViewFile.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,6 +80,7 @@ class ViewFilesTest : public QObject
 private slots:
     void initTestCase();
     void roundTrip();
+    void joinedViewReopens();
     void refused_data();
     void refused();
     void pictureWithoutHandles();
@@ -143,6 +147,54 @@ void ViewFilesTest::roundTrip()
     QVERIFY(after == before);
 }
 
+// A view of a CSV file joined to a map set records the map set: reopened with or without a map
+// set named on the command line, it joins the same way and shows the same picture.
+void ViewFilesTest::joinedViewReopens()
+{
+    const QString world = QDir::current().absoluteFilePath(QStringLiteral("world"));
+    QVERIFY2(QFileInfo::exists(world + QStringLiteral("/countries.txt")),
+             "the build makes the world map set");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("facts.csv"));
+    QVERIFY(TestSupport::writeFile(
+        csv, "country,value\nBrazil,3\nCanada,5\nFrance,2\nAtlantis,4\nIndia,1\n"));
+
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    a.glWidget->mapSetChoice = world;
+    QVERIFY(a.loadFileNow(csv));
+    QVERIFY(a.glWidget->table->joined);
+    QTest::mouseClick(a.landAddButton, Qt::LeftButton);
+    a.barTitleBox->setCurrentText(QStringLiteral("country"));
+    a.barSourceBox->setCurrentText(QStringLiteral("value"));
+    QTest::mouseClick(a.barAddButton, Qt::LeftButton);
+    QCOMPARE(a.glWidget->scene->planeCount(), 2);
+    QVERIFY(settle(a));
+    const QString path = dir.filePath(QStringLiteral("joined.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    const QImage before = a.glWidget->renderPicture();
+    ViewFile saved;
+    QVERIFY(ViewFile::read(path, saved, error));
+    QVERIFY2(!saved.mapSet.isEmpty() && QDir::isRelativePath(saved.mapSet),
+             qPrintable(saved.mapSet));
+
+    // no map set named, and another one named: the view's own wins
+    for (const QString& named : {QString(), QFileInfo(sample).absolutePath()}) {
+        auto reopened = makeWindow();
+        QVERIFY(reopened);
+        Window& b = *reopened;
+        b.glWidget->mapSetChoice = named;
+        QVERIFY2(b.openViewFile(path), qPrintable(b.statusLabel->text()));
+        QVERIFY(settle(b));
+        QVERIFY(b.glWidget->table->joined);
+        QCOMPARE(b.glWidget->table->columnNames, a.glWidget->table->columnNames);
+        QVERIFY(b.glWidget->renderPicture() == before);
+    }
+}
+
 void ViewFilesTest::refused_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -150,6 +202,9 @@ void ViewFilesTest::refused_data()
 
     const QByteArray head = R"({"format": "plexima view", "version": 1, )";
     const QByteArray map = R"({"kind": "map", "position": [0, 0, -8], "rotation": [0, 0]})";
+    QTest::newRow("a map set that is gone")
+        << head + R"("data": "SAMPLE", "mapSet": "FOLDER/gone", "planes": [)" + map + "]}"
+        << QStringLiteral("gone does not exist");
     QTest::newRow("missing data file") << head + R"("data": "gone.txt", "planes": [)" + map + "]}"
                                        << QStringLiteral("gone.txt does not exist");
     QTest::newRow("a column that no longer exists")
