@@ -14,7 +14,6 @@
 #include "planes/planeBar.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
-#include "view/PlaneRequest.h"
 #include "view/PlaneScene.h"
 
 #include <QApplication>
@@ -326,13 +325,11 @@ double scatterDragFrame(int rows, int dragSteps)
     w.barSourceBox->setCurrentIndex(0);
     place(w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY, 2, 2, -6);
     w.addBarPlane();
-    PlaneRequest request;
-    request.kind = PlaneKind::Scatter;
-    request.columns = {5, 4};
-    request.posX = -2;
-    request.posY = 2;
-    request.posZ = -8;
-    view->addPlane(request);
+    ScatterTab* tab = w.scatterTab;
+    tab->xBox->setCurrentIndex(1);
+    tab->yBox->setCurrentIndex(0);
+    place(tab->posX, tab->posY, tab->posZ, tab->rotX, tab->rotY, -2, 2, -8);
+    tab->requestAdd();
     waitForFrame(counter);
     settle(counter, 300, 60000);
     const planeBase* scatter = view->scene->plane(PlaneKind::Scatter, 0);

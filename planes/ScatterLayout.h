@@ -87,13 +87,13 @@ struct ScatterLayout
     // missing. Areas grow with the value, from smallestSize at sizeLow to largestSize at
     // sizeHigh.
     float diameter(const DataTable& table, int row) const;
-    // The plane-unit height of a tick along the y axis, or the u of one along the x axis.
+    // Where tick `tick` stands: its u along the x axis, its height along the y axis.
     float xTickAt(size_t tick) const;
     float yTickAt(size_t tick) const;
 
-    // The points as one vertex array: x, y in plane units per point, rows in drawing order, the
-    // largest points first so that small ones stay visible on top; rows of one diameter keep
-    // their order and follow each other as one batch. Rows left out have no vertex.
+    // The points in the order they are laid, x and y in plane units one after the other: the
+    // largest first, so that small ones lie on top; rows of one diameter keep their order and
+    // follow each other as one batch. Rows left out have none.
     struct Batch
     {
         float diameter = 0.0f;
