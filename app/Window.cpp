@@ -16,8 +16,8 @@
 // The plane tabs fill their position fields from the proposal, so it is set before them.
 Window::Window()
     : glWidget(new GLWidget(this)), loadTab(new LoadTab), pieTab(new PieTab(nextPlanePos)),
-      barTab(new BarTab(nextPlanePos)),
-      landTab(new MapTab(nextPlanePos)), planeTabs{landTab, barTab, pieTab}
+      barTab(new BarTab(nextPlanePos)), landTab(new MapTab(nextPlanePos)),
+      scatterTab(new ScatterTab(nextPlanePos)), planeTabs{landTab, barTab, pieTab, scatterTab}
 {
     auto* layout = new QHBoxLayout;
 

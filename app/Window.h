@@ -5,6 +5,7 @@
 #include "panel/LoadTab.h"
 #include "panel/MapTab.h"
 #include "panel/PieTab.h"
+#include "panel/ScatterTab.h"
 
 #include <QWidget>
 #include <functional>
@@ -26,7 +27,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The main window: the control panel's four tabs on the left, the 3D view on the right.
+// The main window: the control panel's tabs on the left, the 3D view on the right.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     PieTab* const pieTab;
     BarTab* const barTab;
     MapTab* const landTab;
+    ScatterTab* const scatterTab;
     // The plane tabs in the order they stand on the panel.
     std::vector<PlaneTab*> planeTabs;
 

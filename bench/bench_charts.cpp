@@ -6,6 +6,7 @@
 #include "data/DataTable.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBar.h"
+#include "planes/planeScatter.h"
 #include "view/GLWidget.h"
 
 #include <QApplication>
@@ -32,6 +33,25 @@ DataTable barRows(int rows)
         records.push_back({{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String},
                            {0.0f, shortName, ColumnType::String},
                            {static_cast<float>(1 + (i * 37) % 100), {}, ColumnType::Float}});
+    }
+    table.setContent(table.columnNames, table.columnTypes, std::move(records));
+    return table;
+}
+
+// A name and two columns of numbers that spread the points over the plot, loosely correlated,
+// so they overlap as real data does.
+DataTable scatterRows(int rows)
+{
+    DataTable table;
+    std::vector<std::vector<DataCell>> records;
+    table.columnNames = {QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y")};
+    table.columnTypes = {ColumnType::String, ColumnType::Float, ColumnType::Float};
+    for (int i = 0; i < rows; ++i) {
+        const float x = static_cast<float>((i * 7919) % 10007) / 100.0f;
+        const float y = x * 0.5f + static_cast<float>((i * 104729) % 5003) / 100.0f;
+        records.push_back({{0.0f, QStringLiteral("Row %1").arg(i), ColumnType::String},
+                           {x, {}, ColumnType::Float},
+                           {y, {}, ColumnType::Float}});
     }
     table.setContent(table.columnNames, table.columnTypes, std::move(records));
     return table;
@@ -86,7 +106,34 @@ void chartRedraw()
     Benchmark::reportRatio("chart_redraw", large / small);
 }
 
+// A whole scatter plot drawn again (axes, labels and every point), 100,000 rows against 1,000.
+void scatterRedraw()
+{
+    std::unique_ptr<GLWidget> view = GlBench::openView();
+    if (!view) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    const auto redrawTime = [&view](int rows, int runs) {
+        planeScatter plane;
+        plane.attachData({1, 2}, std::make_shared<const DataTable>(scatterRows(rows)), view.get());
+        glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
+        const auto redraw = [&plane] {
+            GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawChart(); });
+        };
+        redraw(); // warm up
+        const double time = GlBench::medianTime(runs, redraw);
+        glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
+        std::printf("%6d rows %10.3f ms (median of %d)\n", rows, time * 1e3, runs);
+        return time;
+    };
+    const double small = redrawTime(1000, 21);
+    const double large = redrawTime(100000, 7);
+    Benchmark::reportRatio("scatter_redraw_100k", large / small);
+}
+
 } // namespace
 
 PLEXIMA_BENCHMARK("text_build", true, textBuild);
 PLEXIMA_BENCHMARK("chart_redraw", true, chartRedraw);
+PLEXIMA_BENCHMARK("scatter_redraw_100k", true, scatterRedraw);

@@ -184,6 +184,35 @@ void idleFrames()
     Benchmark::reportRatio("idle_frames", static_cast<double>(frames));
 }
 
+// Holds Control, takes `plane` by its move handle and drags it by `steps` mouse moves, then lets
+// go: the median seconds from a move to the frame showing it. `links` becomes the number of
+// links the last dragged frame drew.
+double dragFrames(GLWidget* view, SwapCounter& counter, const planeBase* plane, int steps,
+                  int& links)
+{
+    sendControl(view, true);
+    waitForFrame(counter);
+    settle(counter, 200, 30000);
+    QPointF at = ViewProjection::onScreen(view, plane, 0.5f, 0.5f);
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
+              Qt::ControlModifier);
+    std::vector<double> frameTimes;
+    for (int i = 0; i < steps; ++i) {
+        at += QPointF(3.0, 1.0);
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        waitForFrame(counter);
+        frameTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    }
+    links = view->scene->linksDrawn;
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton,
+              Qt::ControlModifier);
+    sendControl(view, false);
+    settle(counter, 200, 30000);
+    return median(frameTimes);
+}
+
 struct Timings
 {
     double highlight = 0.0;  // seconds from a click on a bar to the frame showing it
@@ -235,27 +264,8 @@ Timings interact(int rows, int clicks, int dragSteps)
     if (bars->highlighted != -1)
         std::printf("  the bar chart kept its highlight\n");
 
-    sendControl(view, true);
-    waitForFrame(counter);
-    settle(counter, 200, 30000);
-    QPointF at = ViewProjection::onScreen(view, bars, 0.5f, 0.5f);
-    sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
-              Qt::ControlModifier);
-    std::vector<double> frameTimes;
-    for (int i = 0; i < dragSteps; ++i) {
-        at += QPointF(3.0, 1.0);
-        QElapsedTimer clock;
-        clock.start();
-        sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
-        waitForFrame(counter);
-        frameTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
-    }
-    const int movingLinks = view->scene->linksDrawn;
-    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton,
-              Qt::ControlModifier);
-    sendControl(view, false);
-    settle(counter, 200, 30000);
-    result.dragFrame = median(frameTimes);
+    int movingLinks = 0;
+    result.dragFrame = dragFrames(view, counter, bars, dragSteps, movingLinks);
     // a still frame copies the links kept from the frame after the release; the frame that
     // drew them is timed with the kept picture off
     const auto stillFrame = [&] {
@@ -299,6 +309,50 @@ void frames100k()
         return;
     }
     Benchmark::reportRatio("drag_100k", large.dragFrame / small.dragFrame);
+}
+
+// A scatter plot of `rows` rows (income against population) linked to a bar chart of the
+// population: the median frame while the scatter plot is dragged.
+double scatterDragFrame(int rows, int dragSteps)
+{
+    std::unique_ptr<Window> window = windowWithRows(rows);
+    if (!window)
+        return 0.0;
+    Window& w = *window;
+    GLWidget* view = w.glWidget;
+    SwapCounter counter(view);
+    w.barTitleBox->setCurrentIndex(0);
+    w.barSourceBox->setCurrentIndex(0);
+    place(w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY, 2, 2, -6);
+    w.addBarPlane();
+    ScatterTab* tab = w.scatterTab;
+    tab->xBox->setCurrentIndex(1);
+    tab->yBox->setCurrentIndex(0);
+    place(tab->posX, tab->posY, tab->posZ, tab->rotX, tab->rotY, -2, 2, -8);
+    tab->requestAdd();
+    waitForFrame(counter);
+    settle(counter, 300, 60000);
+    const planeBase* scatter = view->scene->plane(PlaneKind::Scatter, 0);
+    if (!scatter || view->scene->barPlanes.empty()) {
+        std::printf("no scatter plot or bar chart at %d rows\n", rows);
+        return 0.0;
+    }
+    int links = 0;
+    const double frame = dragFrames(view, counter, scatter, dragSteps, links);
+    std::printf("%6d rows: scatter plot dragged, frame %.3f s (%.1f frames/s), %d links\n", rows,
+                frame, 1.0 / std::max(frame, 1e-9), links);
+    return frame;
+}
+
+void scatterDrag100k()
+{
+    const double small = scatterDragFrame(1000, 7);
+    const double large = scatterDragFrame(100000, 5);
+    if (small <= 0.0 || large <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    Benchmark::reportRatio("scatter_drag_100k", large / small);
 }
 
 struct HandleTimings
@@ -509,6 +563,7 @@ void loadStall()
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
 PLEXIMA_BENCHMARK("drag_100k", true, frames100k);
+PLEXIMA_BENCHMARK("scatter_drag_100k", true, scatterDrag100k);
 PLEXIMA_BENCHMARK("handle_frame_100k", true, handleFrame100k);
 PLEXIMA_BENCHMARK("plane_memory", true, planeMemory);
 PLEXIMA_BENCHMARK("load_stall", true, loadStall);

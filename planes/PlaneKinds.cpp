@@ -6,6 +6,9 @@
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
+#include "planes/planeScatter.h"
+
+#include <iterator>
 
 namespace {
 
@@ -193,6 +196,61 @@ void setPieColours(planeBase& p, const std::vector<QColor>& colours)
         pie.colours = colours;
 }
 
+// The scatter plot: a point per row, placed by two numeric columns and sized by a third if one
+// is chosen.
+
+// The roles of a scatter plot's columns, in the order a request lists them.
+const char* const scatterRoles[] = {"x", "y", "size"};
+
+QString scatterColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    for (size_t i = 0; i < columns.size() && i < std::size(scatterRoles); ++i) {
+        if (!numeric(columnType(table, columns[i])))
+            return QStringLiteral("takes its %1 from %2, which is no column of numbers; name a "
+                                  "column of numbers as its %1")
+                .arg(QLatin1String(scatterRoles[i]), describeColumn(table, columns[i]));
+    }
+    return {};
+}
+
+QString scatterRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() < 2 || columns.size() > std::size(scatterRoles))
+        return QStringLiteral("cannot add scatter plot plane: it needs an x and a y column, and "
+                              "takes at most one size column");
+    const QString wrongType = scatterColumnTypes(columns, table);
+    return wrongType.isEmpty() ? QString()
+                               : QStringLiteral("cannot add scatter plot plane: it ") + wrongType;
+}
+
+// The row's title (its first column when that is text, else its number), then each plotted
+// column's value.
+QString scatterHover(const planeBase& p, int item, const DataTable& table)
+{
+    const auto& scatter = static_cast<const planeScatter&>(p);
+    if (item < 0 || item >= table.getRowCount())
+        return {};
+    QString text = table.getType(item, 0) == ColumnType::String
+                       ? HoverText::clipped(table.getCell(item, 0).text)
+                       : QStringLiteral("row %1").arg(item + 1);
+    for (const int column : {scatter.xColumn(), scatter.yColumn(), scatter.sizeColumn()}) {
+        if (column < 0)
+            continue;
+        text += QLatin1Char('\n') + HoverText::clipped(columnName(table, column)) +
+                QStringLiteral(": ") + HoverText::value(table.getCell(item, column));
+    }
+    return text;
+}
+
+std::vector<int> scatterColumns(const planeBase& p)
+{
+    const auto& scatter = static_cast<const planeScatter&>(p);
+    std::vector<int> columns{scatter.xColumn(), scatter.yColumn()};
+    if (scatter.sizeColumn() != ScatterLayout::noSize)
+        columns.push_back(scatter.sizeColumn());
+    return columns;
+}
+
 std::vector<PlaneKindRow> makeRows()
 {
     PlaneKindRow map;
@@ -237,7 +295,22 @@ std::vector<PlaneKindRow> makeRows()
     pie.colours = &pieColours;
     pie.setColours = &setPieColours;
 
-    return {map, bar, pie};
+    PlaneKindRow scatter;
+    scatter.kind = PlaneKind::Scatter;
+    scatter.fileName = "scatter";
+    scatter.title = "scatter plot";
+    scatter.listName = "scatter plot";
+    scatter.create = &create<planeScatter>;
+    scatter.refusal = &scatterRefusal;
+    scatter.wrongColumnType = &scatterColumnTypes;
+    scatter.hoverText = &scatterHover;
+    scatter.savedColumns = &scatterColumns;
+    // two or three: the refusal says which
+    scatter.savedColumnCount = -1;
+    scatter.savedColumnsRule = "must name the x and the y column, then the size column if there "
+                               "is one";
+
+    return {map, bar, pie, scatter};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/OpenGL.h"
 
 #include "common/SceneTypes.h"
+#include "planes/PlaneKinds.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
@@ -15,9 +16,9 @@ namespace SceneSupport {
 // current.
 inline void removeEveryPlane(PlaneScene* scene)
 {
-    for (int kind : {int(PlaneKind::Map), int(PlaneKind::Bar), int(PlaneKind::Pie)})
-        while (scene->plane(kind, 0))
-            scene->removePlane(kind, 0);
+    for (const PlaneKindRow& row : PlaneKinds::all())
+        while (scene->plane(row.kind, 0))
+            scene->removePlane(row.kind, 0);
 }
 
 // The view's last frame as its framebuffer holds it, top row first. Makes the view's context

@@ -129,18 +129,19 @@ void WindowTest::structure()
 {
     Window& w = *window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Plexima"));
-    QCOMPARE(w.tabs->count(), 4);
+    QCOMPARE(w.tabs->count(), 5);
     const QStringList labels{QStringLiteral("load data"), QStringLiteral("landscape"),
-                             QStringLiteral("bar chart"), QStringLiteral("pie chart")};
-    const QList<QWidget*> pages{w.loadPage, w.landPage, w.barPage, w.piePage};
-    for (int i = 0; i < 4; ++i) {
+                             QStringLiteral("bar chart"), QStringLiteral("pie chart"),
+                             QStringLiteral("scatter plot")};
+    const QList<QWidget*> pages{w.loadPage, w.landPage, w.barPage, w.piePage, w.scatterTab};
+    for (int i = 0; i < 5; ++i) {
         QCOMPARE(w.tabs->tabText(i), labels[i]);
         QCOMPARE(w.tabs->widget(i), pages[i]);
     }
     QCOMPARE(w.tabs->tabPosition(), QTabWidget::West);
     // West: the labels stand one below the other on the left edge of the panel.
     QTabBar* bar = w.tabs->tabBar();
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < 5; ++i)
         QVERIFY(bar->tabRect(i).top() >= bar->tabRect(i - 1).bottom());
     QVERIFY(bar->mapTo(&w, QPoint()).x() < w.glWidget->x());
 

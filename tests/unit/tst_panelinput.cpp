@@ -125,6 +125,19 @@ void PanelInputTest::refusal_data()
 
     QTest::newRow("pie, never refused")
         << int(PlaneKind::Pie) << QList<int>{5} << QList<int>{1} << QString();
+
+    // short rows only leave points out
+    QTest::newRow("scatter, x, y and size")
+        << int(PlaneKind::Scatter) << QList<int>{0, 1, 2} << QList<int>{3, 1} << QString();
+    QTest::newRow("scatter, x alone")
+        << int(PlaneKind::Scatter) << QList<int>{0} << QList<int>{3}
+        << QStringLiteral("cannot add scatter plot plane: it needs an x and a y column");
+    QTest::newRow("scatter, a fourth column")
+        << int(PlaneKind::Scatter) << QList<int>{0, 1, 2, 0} << QList<int>{3}
+        << QStringLiteral("at most one size column");
+    QTest::newRow("scatter, y beyond the columns")
+        << int(PlaneKind::Scatter) << QList<int>{0, 3} << QList<int>{3}
+        << QStringLiteral("takes its y from column 4, which is no column of numbers");
 }
 
 void PanelInputTest::refusal()

@@ -130,7 +130,7 @@ void ViewFileTest::refused_data()
     // The kinds and their column rules, as the refusals name them.
     QTest::newRow("every kind named")
         << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
-        << QStringLiteral("\"kind\" in plane 1 must be \"map\", \"bar\" or \"pie\"");
+        << QStringLiteral("\"kind\" in plane 1 must be \"map\", \"bar\", \"pie\" or \"scatter\"");
     QTest::newRow("map with columns")
         << viewWith(R"({"kind": "map", "columns": [{"index": 0, "name": "a"}],
                         "position": [1, 2, -3], "rotation": [0, 30]})")

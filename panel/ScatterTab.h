@@ -1,0 +1,25 @@
+#pragma once
+
+#include "panel/PlaneTab.h"
+
+// The scatter plot tab: an x and a y column of numbers, and the column of numbers the points'
+// sizes follow, or "none".
+class ScatterTab : public PlaneTab
+{
+    Q_OBJECT
+
+public:
+    explicit ScatterTab(const Point3& proposal, QWidget* parent = nullptr);
+
+    QComboBox* xBox = nullptr;
+    QComboBox* yBox = nullptr;
+    QComboBox* sizeBox = nullptr;
+
+    void clearColumns() override;
+    void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;
+
+protected:
+    int addChoosers(QGridLayout* grid) override;
+    std::vector<int> chosenColumns(QString& refusal) override;
+    bool canAdd(QString& tip) const override;
+};

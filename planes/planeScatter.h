@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/DataTable.h"
+#include "kept/KeptLayer.h"
+#include "planes/OutlineFont.h"
+#include "planes/ScatterLayout.h"
+#include "planes/planeBase.h"
+
+#include <QString>
+#include <vector>
+
+// The scatter plot plane: one translucent point per table row, placed by two numeric columns
+// over axes with round-number ticks, optionally sized by a third. Item r is row r.
+class planeScatter : public planeBase
+{
+public:
+    planeScatter() = default;
+
+    // columns: [0] the x column, [1] the y column, [2] the size column when there is one.
+    void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
+    // The plot with its highlight. The plot without a highlight is drawn once and kept, so a new
+    // highlight copies it and draws one point over it.
+    void drawContent() override;
+    // Axes, ticks, names and every point, then the highlighted point over them.
+    void drawChart();
+    void hitTest(float u, float v) override;
+    int itemAt(float u, float v) const override;
+    int itemCount() const override { return table->getRowCount(); }
+    // A row's point; NaN for a row left out (a missing value), which has no link end.
+    Point3 itemPoint(int item) const override { return layout.point(*table, item); }
+    std::vector<Point3> anchors() const override;
+
+    int xColumn() const { return layout.xColumn; }
+    int yColumn() const { return layout.yColumn; }
+    int sizeColumn() const { return layout.sizeColumn; }
+
+    // The table the plot was made from, shared; never null once data is attached.
+    std::shared_ptr<const DataTable> table = std::make_shared<const DataTable>();
+    ScatterLayout layout;
+    OutlineFont font;
+    // The plot without a highlight, kept.
+    KeptLayer base;
+    // How often the whole plot was drawn, and how many primitives its points took the last time:
+    // one picture of them all, whatever the rows.
+    int chartDraws = 0;
+    int pointDraws = 0;
+
+private:
+    void drawAxes();
+    void drawPoints();
+    void drawHighlight();
+
+    // `text` with its base line's left end at (u, v), its em `em` texture pixels high.
+    void print(const QString& text, float u, float v, float em);
+
+    // The widths of the tick labels and names in em, measured once with the chart's face.
+    std::vector<float> xLabelWidths;
+    std::vector<float> yLabelWidths;
+    QString xName;
+    QString yName;
+    float xNameWidth = 0.0f;
+};
