@@ -3,6 +3,7 @@
 #include "common/Point3.h"
 #include "kept/KeptLinks.h"
 #include "links/LinkTypes.h"
+#include "links/RowPick.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,10 @@ public:
     std::vector<planeBase*> linkChain;
     std::vector<Point3> curvePoints;
     std::vector<Point3> curveScratch;
+    // The rows picked at once: while it holds any, the links are those of its rows alone.
+    RowPick pick;
+    // The record of `plane`, or null.
+    const LinkRecord* recordOf(const planeBase* plane) const;
 
     // A record for `plane`, whose items stand for the rows of `table` through `columns`: a
     // plane with `perColumn` items has one per listed column, others one per row.

@@ -2,6 +2,7 @@
 
 #include "planes/planeBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,10 @@ std::vector<Point3> planeBar::anchors() const
 
 void planeBar::drawContent()
 {
+    if (!picked.empty()) {
+        drawPicked();
+        return;
+    }
     const bool kept = base.copyInto([this] {
         const int lit = highlighted;
         highlighted = -1;
@@ -69,6 +74,49 @@ void planeBar::drawHighlightedBar()
     const float reach = 4.0f / 1024.0f;
     drawPoints(x - reach, x + barWidth + reach);
     glPopAttrib();
+}
+
+void planeBar::drawPicked()
+{
+    if (!base.copyInto([this] { drawChart(); }))
+        drawChart();
+    // As with one highlighted bar: bars overlap nothing but the points, which go on top again.
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    for (int row : picked) {
+        const float x = places.barLeft(row);
+        if (std::isnan(x) || std::isnan(places.anchor(row).y))
+            continue;
+        const float height = places.barHeight(row);
+        glVertex2f(x, bottomMargin);
+        glVertex2f(x + barWidth, bottomMargin);
+        glVertex2f(x + barWidth, bottomMargin + height);
+        glVertex2f(x, bottomMargin + height);
+    }
+    glEnd();
+    drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+    glPopAttrib();
+}
+
+std::vector<int> planeBar::itemsIn(float u0, float v0, float u1, float v1) const
+{
+    const float left = std::min(u0, u1);
+    const float right = std::max(u0, u1);
+    const float bottom = std::min(v0, v1);
+    const float top = std::max(v0, v1);
+    std::vector<int> rows;
+    for (int row = 0; row < places.rowCount(); ++row) {
+        const float x = places.barLeft(row);
+        if (std::isnan(x) || std::isnan(places.anchor(row).y))
+            continue;
+        const float height = places.barHeight(row);
+        if (x <= right && left <= x + barWidth && bottomMargin <= top &&
+            bottom <= bottomMargin + height)
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 void planeBar::drawPoints(float from, float to)

@@ -27,6 +27,8 @@ public:
     int itemCount() const override { return places.rowCount(); }
     Point3 itemPoint(int item) const override { return places.anchor(item); }
     std::vector<Point3> anchors() const override;
+    // The bars that reach into the box, from their base line to their top.
+    std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const override;
 
     void drawGridLine(float y, int which);
     void drawBarLabel(float x, float parity, const QString& text);
@@ -60,6 +62,9 @@ public:
     int chartDraws = 0;
 
 private:
+    // The chart with the bars of the pick of many rows lit: the kept chart, those bars, and
+    // every anchor point again.
+    void drawPicked();
     void drawHighlightedBar();
     // The anchor points whose x lies from `from` to `to`.
     void drawPoints(float from, float to);

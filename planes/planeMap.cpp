@@ -171,6 +171,10 @@ unsigned int planeMap::regionTexture(int row) const
 
 void planeMap::drawContent()
 {
+    if (!picked.empty()) {
+        drawPicked();
+        return;
+    }
     if (!base.copyInto([this] { drawMap(-1); })) {
         drawMap(highlighted);
         return;
@@ -188,6 +192,23 @@ void planeMap::drawContent()
     const float reachU = 4.0f / 1024.0f;
     const float reachV = 4.0f / 768.0f;
     drawDots({box[0] - reachU, box[1] - reachV, box[2] + reachU, box[3] + reachV});
+    glPopAttrib();
+}
+
+void planeMap::drawPicked()
+{
+    if (!base.copyInto([this] { drawMap(-1); }))
+        drawMap(-1);
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    for (int row : picked)
+        if (regionTexture(row) != 0)
+            drawRegion(row);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    constexpr float everywhere = std::numeric_limits<float>::infinity();
+    drawDots({-everywhere, -everywhere, everywhere, everywhere});
     glPopAttrib();
 }
 
