@@ -180,7 +180,8 @@ void SceneLinks::drawLinks()
     if (linkChain.size() < 2)
         return;
 
-    const bool moving = planeMoving();
+    const bool moving = planeMoving() || thinOnce;
+    thinOnce = false;
     linksThinned = moving;
     const planeBase* seam = highlightRecord != -1
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
@@ -277,7 +278,7 @@ KeptLinksKey SceneLinks::keptLinksKey()
     key.highlightItem = highlightItem;
     key.rowCount = linkRowCount;
     key.pickVersion = pick.version();
-    key.moving = planeMoving();
+    key.moving = planeMoving() || thinOnce;
     key.movingBudget = movingLinkBudget;
     return key;
 }

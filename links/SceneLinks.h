@@ -57,6 +57,10 @@ public:
     // The last frame drew a sample of the links because a plane moved. A plane can come to rest
     // inside that very frame (a flight lands as it is drawn), so the scene then wants one more.
     bool linksThinned = false;
+    // The pick changed: a pick of more rows than the budget draws a sample of its links in the
+    // next frame, as a moving frame does, so the lit planes show at once; the frame after it
+    // draws every link.
+    void pickChanged() { thinOnce = pick.count() > static_cast<int>(movingLinkBudget); }
 
     // The links of a still scene, kept as a picture: a frame in which nothing the links depend
     // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
@@ -75,4 +79,7 @@ public:
 
 protected:
     ~SceneLinks() = default;
+
+private:
+    bool thinOnce = false;
 };

@@ -59,6 +59,7 @@ void SceneBrush::release()
     const LinkRecord* record = p ? links.recordOf(p) : nullptr;
     if (!record)
         return;
+    const auto version = links.pick.version();
     if (wasShown) {
         const std::vector<int> items =
             p->itemsIn(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
@@ -68,7 +69,15 @@ void SceneBrush::release()
         takeOverHighlight();
         links.pick.toggle(RowPick::rowsOf(*record, {pressedItem}));
     }
+    if (links.pick.version() == version)
+        return;
+    links.pickChanged();
     applyToPlanes();
+    // Shift+click on the one highlighted item takes it out like any picked item.
+    if (links.pick.empty()) {
+        for (planeBase* q : planes.allPlanes())
+            q->clearHighlight();
+    }
 }
 
 void SceneBrush::takeOverHighlight()
@@ -89,14 +98,17 @@ bool SceneBrush::clear()
     pressed = false;
     shown = false;
     const bool changed = links.pick.clear();
-    if (changed)
+    if (changed) {
+        links.pickChanged();
         applyToPlanes();
+    }
     return changed;
 }
 
 void SceneBrush::replace(std::vector<int> rows)
 {
     links.pick.replace(std::move(rows));
+    links.pickChanged();
     applyToPlanes();
 }
 

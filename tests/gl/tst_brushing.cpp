@@ -94,6 +94,7 @@ private slots:
     void rectangle_data();
     void rectangle();
     void everyPlaneLit();
+    void narrowBarsAsHighlighted();
     void cleared();
     void savedInViewFile();
 
@@ -297,6 +298,34 @@ void BrushingTest::everyPlaneLit()
         const bool lit = pie->isPicked(slice);
         QCOMPARE(PlaneReadback::near(PlaneReadback::at(pieAfter, u, v), yellow), lit);
         QCOMPARE(PlaneReadback::at(pieAfter, u, v) == PlaneReadback::at(pieBefore, u, v), !lit);
+    }
+}
+
+// Bars far narrower than a pixel: a picked bar leaves exactly the pixels a plain click's
+// highlight of it leaves, whether it reaches a pixel centre (and is drawn) or not (and is left
+// out).
+void BrushingTest::narrowBarsAsHighlighted()
+{
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    QByteArray data = "name;value\nstring;float\n";
+    for (int i = 0; i < 20000; ++i)
+        data += "r" + QByteArray::number(i) + ';' + QByteArray::number(1 + (i * 7919) % 500) + '\n';
+    const QString path = TestSupport::writeTempFile(QStringLiteral("narrow.txt"), data);
+    GLWidget* view = window->glWidget;
+    QVERIFY(view->loadData(path));
+    view->makeCurrent();
+    view->scene->addPlane(PlaneKind::Bar, view->table, {0, 1}, 3, 2, -7, 0, 0);
+    planeBar* bars = view->scene->barPlanes.front();
+    for (int row = 9000; row < 9060; ++row) {
+        bars->highlighted = row;
+        const QImage single = planePicture(view, bars);
+        bars->highlighted = -1;
+        bars->setPicked({row});
+        const QImage picked = planePicture(view, bars);
+        bars->setPicked({});
+        QVERIFY2(picked == single, qPrintable(QStringLiteral("row %1").arg(row)));
     }
 }
 
