@@ -1,8 +1,11 @@
 #include "app/Window.h"
 
+#include "data/DataTable.h"
+#include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
 #include "interaction/HoverTips.h"
 #include "panel/StatusLabel.h"
+#include "panel/UnmatchedNames.h"
 #include "planes/PlaneKinds.h"
 #include "view/GLWidget.h"
 
@@ -55,6 +58,19 @@ Window::Window()
     connect(loadTab, &LoadTab::pathEntered, this, &Window::openFile);
     connect(loadTab, &LoadTab::savePictureRequested, this, &Window::savePictureAs);
     connect(loadTab, &LoadTab::saveViewRequested, this, &Window::saveViewAs);
+    // A map set chosen on the load tab: the data file loads again, joined to it or refused.
+    connect(loadTab, &LoadTab::mapSetChosen, this, [this](const QString& place) {
+        glWidget->mapSetChoice = place;
+        if (!dataFile.isEmpty())
+            loadFile(dataFile);
+    });
+    connect(loadTab, &LoadTab::unmatchedRequested, this, [this] {
+        if (!unmatchedNames)
+            unmatchedNames = new UnmatchedNames(this);
+        const DataTable* table = glWidget->table.get();
+        unmatchedNames->showReport(
+            table ? MapSetJoin::unmatchedReport(table->notOnMap, table->withoutRow) : QString());
+    });
     for (PlaneTab* tab : planeTabs)
         connectPlaneTab(tab);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class DataTable;
+class UnmatchedNames;
 class GLWidget;
 class HoverTips;
 class TableLoader;
@@ -43,6 +44,8 @@ public:
 
     // The tabs, each its own page, built in this order.
     LoadTab* const loadTab;
+    // The names the last join left unmatched; made when first asked for.
+    UnmatchedNames* unmatchedNames = nullptr;
     PieTab* const pieTab;
     BarTab* const barTab;
     MapTab* const landTab;

@@ -2,6 +2,7 @@
 
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
+#include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
@@ -170,6 +172,9 @@ bool Window::finishLoad(bool read, const QString& path)
     loadStatus = status;
     dataFile = QFileInfo(path).absoluteFilePath();
     statusLabel->setStatus(status);
+    loadTab->showMapSets(MapSetJoin::mapSetsNear(dataFile), glWidget->mapSetChoice);
+    loadTab->unmatchedButton->setEnabled(!glWidget->table->notOnMap.isEmpty() ||
+                                         !glWidget->table->withoutRow.isEmpty());
 
     tabs->setCurrentIndex(1);
     return true;

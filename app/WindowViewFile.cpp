@@ -4,6 +4,7 @@
 #include "common/FileKind.h"
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
@@ -100,6 +101,19 @@ bool buildRequests(const ViewFile& view, const DataTable& table,
         request.posZ = static_cast<int>(plane.pose.z);
         request.rotX = static_cast<int>(plane.pose.rotX);
         request.rotY = static_cast<int>(plane.pose.rotY);
+        if (plane.colour.index >= 0) {
+            request.style.colourColumn = findColumn(names, plane.colour);
+            if (request.style.colourColumn < 0) {
+                error = QStringLiteral("plane %1 is coloured by the column \"%2\", which the data "
+                                       "file no longer has")
+                            .arg(number)
+                            .arg(plane.colour.name);
+                return false;
+            }
+        }
+        request.style.sort = plane.sort;
+        request.style.showCount = plane.showCount;
+        request.style.showBottom = plane.showBottom;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
@@ -153,8 +167,17 @@ bool Window::saveViewFile(const QString& path, QString* error)
                           .arg(ViewFile::maxPlanes));
 
     ViewFile view;
-    const QString relative = QFileInfo(path).absoluteDir().relativeFilePath(dataFile);
-    view.dataFile = QDir::isRelativePath(relative) ? relative : dataFile;
+    const QDir viewDir = QFileInfo(path).absoluteDir();
+    const auto written = [&viewDir](const QString& file) {
+        const QString relative = viewDir.relativeFilePath(file);
+        if (relative.isEmpty())
+            return QStringLiteral(".");
+        return QDir::isRelativePath(relative) ? relative : file;
+    };
+    view.dataFile = written(dataFile);
+    // the map set a reopened view joins its data to, whatever the command line names
+    if (glWidget->table && glWidget->table->joined && !glWidget->table->mapSetFolder.isEmpty())
+        view.mapSet = written(glWidget->table->mapSetFolder);
     view.proposal = nextPlanePos;
     const std::vector<QString> names = glWidget->columnNames();
     for (const PlaneKindRow& kind : PlaneKinds::all()) {
@@ -170,6 +193,11 @@ bool Window::saveViewFile(const QString& path, QString* error)
             }
             if (kind.colours)
                 plane.colours = kind.colours(*p);
+            if (p->style.colourColumn >= 0)
+                plane.colour = columnAt(names, p->style.colourColumn);
+            plane.sort = p->style.sort;
+            plane.showCount = p->style.showCount;
+            plane.showBottom = p->style.showBottom;
             view.planes.push_back(plane);
         }
     }
@@ -202,6 +230,14 @@ bool Window::openViewFile(const QString& path)
     if (!dataInfo.isFile())
         return refuse(
             tr("its data file %1 does not exist").arg(QDir::toNativeSeparators(dataPath)));
+    // The data is joined to the map set it was joined to when the view was saved; a view that
+    // names none joins as its data file opened alone would.
+    QString mapSet = glWidget->mapSetChoice;
+    if (!view.mapSet.isEmpty()) {
+        mapSet = QFileInfo(path).absoluteDir().absoluteFilePath(view.mapSet);
+        if (const QString problem = MapSetJoin::problemWith(mapSet); !problem.isEmpty())
+            return refuse(tr("its map set %1").arg(QDir::toNativeSeparators(problem)));
+    }
 
     // The data is read once, on the worker thread when it is large, as a data file opened alone
     // is; the planes are built when it arrives.
@@ -212,12 +248,12 @@ bool Window::openViewFile(const QString& path)
         backgroundPath = dataPath;
         pendingViewPath = path;
         pendingView = std::make_shared<ViewFile>(std::move(view));
-        loader->start(dataPath, glWidget->mapSetChoice);
+        loader->start(dataPath, mapSet);
         return true;
     }
     loader->cancel();
     auto table = std::make_shared<DataTable>();
-    table->mapSetChoice = glWidget->mapSetChoice;
+    table->mapSetChoice = mapSet;
     const bool read = table->load(dataPath);
     return showView(view, path, dataPath, std::move(table), read);
 }

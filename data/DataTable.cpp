@@ -522,6 +522,8 @@ bool DataTable::loadCsv(const QString& path, QByteArray& bytes, const Progress& 
             messages.prepend(
                 QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
         loaded.joinRefusal = outcome.refusal;
+        loaded.notOnMap = outcome.notOnMap;
+        loaded.withoutRow = outcome.withoutRow;
     } else if (!mapSetChoice.isEmpty()) {
         messages << QStringLiteral("warning - the map set %1 is not used: the file has x and y "
                                    "columns of its own")

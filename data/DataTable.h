@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -95,6 +96,10 @@ public:
     // Why a CSV file was not joined although a map set was named or lies beside it, as one
     // line; empty otherwise.
     QString joinRefusal;
+    // The names the last join attempt left unmatched: the table's that the map set lacks, and
+    // the map set's regions no row names.
+    QStringList notOnMap;
+    QStringList withoutRow;
     // Read from a CSV file: its places are the columns named x and y, and a bar chart labels
     // its bars from the title column itself, where a native file goes by position.
     bool csv = false;

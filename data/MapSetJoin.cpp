@@ -140,6 +140,27 @@ QString nameList(const QStringList& names, int shown)
     return text;
 }
 
+QStringList mapSetsNear(const QString& tablePath)
+{
+    const QDir folder = QFileInfo(tablePath).absoluteDir();
+    QStringList found = mapSetFiles(dataFiles(folder.absolutePath()), tablePath);
+    for (const QString& below : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        found << mapSetFiles(dataFiles(folder.absoluteFilePath(below)), tablePath);
+    return found;
+}
+
+QString unmatchedReport(const QStringList& notOnMap, const QStringList& withoutRow)
+{
+    const auto part = [](const QString& title, const QStringList& names) {
+        QString text = QStringLiteral("%1 (%2)\n").arg(title).arg(names.size());
+        for (const QString& name : names)
+            text += name + QLatin1Char('\n');
+        return text;
+    };
+    return part(QStringLiteral("rows not on the map"), notOnMap) + QLatin1Char('\n') +
+           part(QStringLiteral("regions with no row"), withoutRow);
+}
+
 QString problemWith(const QString& place)
 {
     const QFileInfo info(place);

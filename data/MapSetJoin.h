@@ -45,6 +45,13 @@ using KeyTexts = std::function<std::vector<QString>()>;
 Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
              QStringList* messages, const KeyTexts& keyTexts = {});
 
+// The map sets near the table at `tablePath`: their data files in its folder and in the folders
+// right below it, in name order.
+QStringList mapSetsNear(const QString& tablePath);
+
+// The names a join left unmatched, both ways, with their counts: for the user to read and copy.
+QString unmatchedReport(const QStringList& notOnMap, const QStringList& withoutRow);
+
 // Why `place` (a folder or a data file) is no map set, as one line; empty when it is one.
 QString problemWith(const QString& place);
 

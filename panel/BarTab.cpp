@@ -2,11 +2,14 @@
 
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "panel/ColourChooser.h"
 #include "planes/BarLayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -24,6 +27,14 @@ BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Ba
 {
     titleBox = new QComboBox;
     sourceBox = new QComboBox;
+    colourBox = new ColourChooser;
+    sortBox = new QComboBox;
+    sortBox->addItems({tr("as in the file"), tr("ascending"), tr("descending")});
+    showBox = new QComboBox;
+    showBox->addItems({tr("top"), tr("bottom")});
+    countEdit = new QLineEdit;
+    countEdit->setPlaceholderText(tr("all"));
+    countEdit->setValidator(new QIntValidator(1, 999999999, countEdit));
     createCommonWidgets();
     build(proposal);
     // The choosers decide whether a bar chart can be added at all.
@@ -43,13 +54,29 @@ int BarTab::addChoosers(QGridLayout* grid)
     grid->addWidget(titleBox, 0, 3, 1, 1);
     grid->addWidget(sourceLabel, 1, 0, 1, 3);
     grid->addWidget(sourceBox, 1, 3, 1, 1);
-    return 2;
+
+    auto* colourLabel = new QLabel(tr("colour"));
+    colourLabel->setMaximumWidth(50);
+    auto* sortLabel = new QLabel(tr("sort"));
+    sortLabel->setMaximumWidth(50);
+    colourBox->setMaximumWidth(115);
+    sortBox->setMaximumWidth(115);
+    showBox->setMaximumWidth(70);
+    countEdit->setMaximumWidth(115);
+    grid->addWidget(colourLabel, 2, 0, 1, 3);
+    grid->addWidget(colourBox, 2, 3, 1, 1);
+    grid->addWidget(sortLabel, 3, 0, 1, 3);
+    grid->addWidget(sortBox, 3, 3, 1, 1);
+    grid->addWidget(showBox, 4, 0, 1, 3);
+    grid->addWidget(countEdit, 4, 3, 1, 1);
+    return 5;
 }
 
 void BarTab::clearColumns()
 {
     sourceBox->clear();
     titleBox->clear();
+    colourBox->clearColumns();
 }
 
 void BarTab::offerColumns(const std::vector<OfferedColumn>& columns, bool csv)
@@ -64,6 +91,18 @@ void BarTab::offerColumns(const std::vector<OfferedColumn>& columns, bool csv)
     // A CSV table without a text column titles its bars by their row numbers.
     if (csv && titleBox->count() == 0 && sourceBox->count() > 0)
         titleBox->addItem(tr("row number"), BarLayout::rowNumberTitle);
+    colourBox->offerColumns(columns);
+}
+
+PlaneStyle BarTab::chosenStyle() const
+{
+    PlaneStyle style;
+    style.colourColumn = colourBox->chosenColumn();
+    // the entries stand in BarSort's order
+    style.sort = sortBox->currentIndex() > 0 ? sortBox->currentIndex() : BarSort::AsInFile;
+    style.showCount = countEdit->text().toInt();
+    style.showBottom = style.showCount > 0 && showBox->currentIndex() == 1;
+    return style;
 }
 
 std::vector<int> BarTab::chosenColumns(QString& refusal)

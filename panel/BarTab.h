@@ -2,6 +2,8 @@
 
 #include "panel/PlaneTab.h"
 
+class ColourChooser;
+
 // The bar chart tab: a title column of text (or the row numbers, for a CSV table without one)
 // and a source column of numbers.
 class BarTab : public PlaneTab
@@ -13,6 +15,12 @@ public:
 
     QComboBox* titleBox = nullptr;
     QComboBox* sourceBox = nullptr;
+    // What colours the bars ("none": green), their order, and how many are shown: the largest
+    // or the smallest `countEdit` values (empty: all).
+    ColourChooser* colourBox = nullptr;
+    QComboBox* sortBox = nullptr;
+    QComboBox* showBox = nullptr;
+    QLineEdit* countEdit = nullptr;
 
     void clearColumns() override;
     void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;
@@ -21,4 +29,5 @@ protected:
     int addChoosers(QGridLayout* grid) override;
     std::vector<int> chosenColumns(QString& refusal) override;
     bool canAdd(QString& tip) const override;
+    PlaneStyle chosenStyle() const override;
 };

@@ -1,11 +1,16 @@
 #include "panel/LoadTab.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
 {
@@ -37,7 +42,23 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     saveLayout->addWidget(saveViewButton);
     saveBox->setLayout(saveLayout);
 
+    // The map set a CSV file without places of its own is joined to.
+    mapSetBox = new QComboBox;
+    mapSetBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mapSetBox->setMinimumContentsLength(16);
+    mapSetBox->setToolTip(tr("The map set whose regions a CSV file's first column names"));
+    unmatchedButton = new QPushButton(tr("unmatched names\u2026"));
+    unmatchedButton->setToolTip(tr("The names the join left unmatched, both ways"));
+    unmatchedButton->setEnabled(false);
+    auto* mapSetGroup = new QGroupBox(tr("map set\u2026"));
+    auto* mapSetLayout = new QVBoxLayout;
+    mapSetLayout->addWidget(mapSetBox);
+    mapSetLayout->addWidget(unmatchedButton);
+    mapSetGroup->setLayout(mapSetLayout);
+    showMapSets({}, QString());
+
     pageLayout->addWidget(box, 0);
+    pageLayout->addWidget(mapSetGroup, 0);
     pageLayout->addWidget(saveBox, 0);
     pageLayout->addStretch(1);
     setLayout(pageLayout);
@@ -51,4 +72,55 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     });
     connect(savePictureButton, &QPushButton::clicked, this, &LoadTab::savePictureRequested);
     connect(saveViewButton, &QPushButton::clicked, this, &LoadTab::saveViewRequested);
+    connect(mapSetBox, &QComboBox::activated, this, &LoadTab::mapSetPicked);
+    connect(unmatchedButton, &QPushButton::clicked, this, &LoadTab::unmatchedRequested);
+}
+
+void LoadTab::showMapSets(const QStringList& near, const QString& chosen)
+{
+    const QSignalBlocker blocker(mapSetBox);
+    // folders chosen before stay on the list
+    QStringList places = near;
+    for (int i = 1; i + 1 < mapSetBox->count(); ++i) {
+        const QString place = mapSetBox->itemData(i).toString();
+        if (!places.contains(place))
+            places << place;
+    }
+    if (!chosen.isEmpty() && !places.contains(chosen))
+        places << chosen;
+    mapSetBox->clear();
+    mapSetBox->addItem(tr("beside the data file"), QString());
+    for (const QString& place : places) {
+        const QFileInfo info(place);
+        mapSetBox->addItem(info.isDir() ? info.fileName() + QLatin1Char('/')
+                                        : info.dir().dirName() + QLatin1Char('/') + info.fileName(),
+                           place);
+        mapSetBox->setItemData(mapSetBox->count() - 1, QDir::toNativeSeparators(place),
+                               Qt::ToolTipRole);
+    }
+    mapSetBox->addItem(tr("choose a folder\u2026"), QString());
+    lastMapSet = chosen.isEmpty() ? 0 : std::max(0, mapSetBox->findData(chosen));
+    mapSetBox->setCurrentIndex(lastMapSet);
+}
+
+void LoadTab::mapSetPicked(int index)
+{
+    if (index == mapSetBox->count() - 1) {
+        const QString folder =
+            chooseFolder ? chooseFolder()
+                         : QFileDialog::getExistingDirectory(this, tr("Choose a map set folder"));
+        if (folder.isEmpty()) {
+            mapSetBox->setCurrentIndex(lastMapSet);
+            return;
+        }
+        const QString place = QFileInfo(folder).absoluteFilePath();
+        QStringList near;
+        for (int i = 1; i + 1 < mapSetBox->count(); ++i)
+            near << mapSetBox->itemData(i).toString();
+        showMapSets(near, place);
+        emit mapSetChosen(place);
+        return;
+    }
+    lastMapSet = index;
+    emit mapSetChosen(mapSetBox->itemData(index).toString());
 }

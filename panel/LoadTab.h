@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The load data tab: the data file's field with "..." beside it, and the save buttons.
+// The load data tab: the data file's field with "..." beside it, the map set a CSV file is
+// joined to, and the save buttons.
 class LoadTab : public QWidget
 {
     Q_OBJECT
@@ -17,6 +20,19 @@ public:
     QPushButton* browseButton = nullptr;
     QPushButton* savePictureButton = nullptr;
     QPushButton* saveViewButton = nullptr;
+    // The map set to join to: the first entry lets the file find one beside it, as a file
+    // opened alone does; then the map sets near the file, the folders chosen before, and the
+    // last entry asks for a folder. Each entry's data is the folder or data file it names.
+    QComboBox* mapSetBox = nullptr;
+    // Lists the names the last join left unmatched.
+    QPushButton* unmatchedButton = nullptr;
+    // Asks the user for a map set folder; empty when cancelled. Replaceable, so tests need no
+    // dialog.
+    std::function<QString()> chooseFolder;
+
+    // Lists the map sets `near` the loaded file with `chosen` selected (empty: the first entry),
+    // without telling anyone.
+    void showMapSets(const QStringList& near, const QString& chosen);
 
 signals:
     // "...": choose a file in a dialog.
@@ -25,4 +41,12 @@ signals:
     void pathEntered(const QString& path);
     void savePictureRequested();
     void saveViewRequested();
+    // A map set was chosen: a folder or data file, or empty for the one beside the file.
+    void mapSetChosen(const QString& place);
+    void unmatchedRequested();
+
+private:
+    void mapSetPicked(int index);
+    // The entry chosen last, to go back to when choosing a folder is cancelled.
+    int lastMapSet = 0;
 };

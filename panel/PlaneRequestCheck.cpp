@@ -1,5 +1,6 @@
 #include "panel/PlaneRequestCheck.h"
 
+#include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
 #include "planes/PlaneKinds.h"
 #include "view/PlaneRequest.h"
@@ -31,6 +32,36 @@ QString placementRefusal(const PlaneRequest& request)
     return {};
 }
 
+// A style the kind does not take, or a colour column without numbers.
+QString styleRefusal(const PlaneRequest& request, const DataTable& table, const PlaneKindRow& kind)
+{
+    const PlaneStyle& style = request.style;
+    const QString start = QStringLiteral("cannot add %1 plane: ").arg(QLatin1String(kind.title));
+    if (style.colourColumn >= 0) {
+        if (!kind.takesColour)
+            return start + QStringLiteral("it takes no colour column");
+        const std::vector<int>& types = table.columnTypes;
+        const auto c = static_cast<size_t>(style.colourColumn);
+        const int type = c < types.size() ? types[c] : 0;
+        if (type != ColumnType::Float && type != ColumnType::Percent)
+            return start + QStringLiteral("its colour column %1 is no column of numbers")
+                               .arg(c < table.columnNames.size()
+                                        ? QStringLiteral("\"%1\"").arg(table.columnNames[c])
+                                        : QString::number(style.colourColumn + 1));
+    }
+    if (style.sort != BarSort::AsInFile || style.showCount != 0 || style.showBottom) {
+        if (!kind.takesOrder)
+            return start + QStringLiteral("it takes no order and no count of items shown");
+        if (style.sort != BarSort::Ascending && style.sort != BarSort::Descending &&
+            style.sort != BarSort::AsInFile)
+            return start + QStringLiteral("its order is none of as in the file, ascending and "
+                                          "descending");
+        if (style.showCount < 0)
+            return start + QStringLiteral("the count of bars shown must be 1 or more");
+    }
+    return {};
+}
+
 } // namespace
 
 namespace PlaneRequestCheck {
@@ -41,7 +72,12 @@ QString refusal(const PlaneRequest& request, const DataTable& table)
     if (!placement.isEmpty())
         return placement;
     const PlaneKindRow* row = PlaneKinds::find(request.kind);
-    return row && row->refusal ? row->refusal(request.columns, table) : QString();
+    if (!row)
+        return {};
+    const QString style = styleRefusal(request, table, *row);
+    if (!style.isEmpty())
+        return style;
+    return row->refusal ? row->refusal(request.columns, table) : QString();
 }
 
 } // namespace PlaneRequestCheck

@@ -14,7 +14,8 @@ namespace PlaneRequestCheck {
 // x and y columns (the 3rd and 4th) or a join to a map set; a bar chart plane its label
 // column (the one after its title column in a native file, the title column itself in a CSV
 // file, none for row numbers) and its value column in every row. Every plane needs
-// its position within PanelNumbers::positionLimit and its rotations within rotationLimit.
+// its position within PanelNumbers::positionLimit and its rotations within rotationLimit, and
+// only the style choices its kind takes, with a colour column of numbers.
 QString refusal(const PlaneRequest& request, const DataTable& table);
 
 } // namespace PlaneRequestCheck

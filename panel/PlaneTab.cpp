@@ -148,7 +148,13 @@ void PlaneTab::requestAdd()
     request.posZ = PanelNumbers::wholeNumber(posZ->text());
     request.rotX = PanelNumbers::wholeNumber(rotX->text());
     request.rotY = PanelNumbers::wholeNumber(rotY->text());
+    request.style = chosenStyle();
     emit addRequested(request);
+}
+
+PlaneStyle PlaneTab::chosenStyle() const
+{
+    return {};
 }
 
 void PlaneTab::requestRemove()

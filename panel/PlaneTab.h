@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "planes/PlaneStyle.h"
 
 #include <QString>
 #include <QWidget>
@@ -95,6 +96,8 @@ protected:
     virtual int addChoosers(QGridLayout* grid);
     // The columns the tab's plane is made of, or a refusal for the user in `refusal`.
     virtual std::vector<int> chosenColumns(QString& refusal);
+    // How the tab's plane colours, orders and thins its items; nothing chosen by default.
+    virtual PlaneStyle chosenStyle() const;
     // Whether "add plane" can make a plane now; when not, `tip` may say why on the button.
     virtual bool canAdd(QString& tip) const;
     // Greys the tab's buttons again whenever `list` gains or loses entries.

@@ -2,6 +2,7 @@
 
 #include "common/Point3.h"
 #include "planes/BarLayout.h"
+#include "planes/BarOrder.h"
 
 #include <memory>
 #include <vector>
@@ -17,6 +18,10 @@ class BarPlaces
 public:
     BarPlaces() = default;
     BarPlaces(const BarLayout& layout, std::shared_ptr<const DataTable> table, int valueColumn);
+    // The bars of a chart that shows rows in `order`: slot s stands s bar widths and gaps from
+    // the left margin. A row without a slot has no bar and no anchor (NaN).
+    BarPlaces(const BarLayout& layout, std::shared_ptr<const DataTable> table, int valueColumn,
+              BarOrder order);
 
     int rowCount() const { return rows; }
     // Whether the row gets a bar and a label: a number cell. Other rows take no room.
@@ -29,15 +34,19 @@ public:
     // What BarLayout::hitTest gives for the anchors, without building them.
     int hitTest(float u, float v) const;
 
+    const BarOrder& barOrder() const { return order; }
+
     static constexpr int stride = 64;
 
 private:
     float anchorX(int row) const;
+    float slotLeft(int slot) const;
 
     BarLayout layout;
     std::shared_ptr<const DataTable> table;
     int valueColumn = -1;
     int rows = 0;
+    BarOrder order;
     // The anchor x of rows 0, 64, 128, ..., and the drawn left edge the next bar at or after
     // each of those rows starts from.
     std::vector<float> anchorMarks;

@@ -5,13 +5,45 @@
 #include "planes/FontCache.h"
 #include "planes/GlyphOutlines.h"
 
+#include <QHash>
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 void releaseLists(unsigned int listBase)
 {
     glDeleteLists(listBase, 256);
+}
+
+// The advances of each face built so far. They do not depend on a context, so they outlive the
+// lists and are shared by every context.
+QHash<QString, std::shared_ptr<std::array<float, 256>>>& knownAdvances()
+{
+    static QHash<QString, std::shared_ptr<std::array<float, 256>>> known;
+    return known;
+}
+
+const float* storeAdvances(const QString& key, const GlyphOutlines& outlines)
+{
+    std::shared_ptr<std::array<float, 256>>& entry = knownAdvances()[key];
+    if (!entry) {
+        entry = std::make_shared<std::array<float, 256>>();
+        entry->fill(0.0f);
+        for (int code = 0; code < 255; ++code)
+            (*entry)[static_cast<size_t>(code)] =
+                outlines.advance(static_cast<unsigned char>(code));
+    }
+    return entry->data();
+}
+
+const float* advancesOf(const QString& key, const QString& face, int weight)
+{
+    const auto found = knownAdvances().constFind(key);
+    if (found != knownAdvances().constEnd())
+        return found.value()->data();
+    return storeAdvances(key, GlyphOutlines(face, weight));
 }
 
 } // namespace
@@ -22,6 +54,9 @@ void OutlineFont::create(int height, const char* faceName, int weight)
     // The glyphs are normalised to the em square, so the height does not change the lists; it is
     // part of the key all the same, as a different height asks for a different font.
     const QString key = QStringLiteral("%1/%2/%3").arg(face).arg(height).arg(weight);
+    cacheKey = key;
+    cacheFace = face;
+    cacheWeight = weight;
     if (const unsigned int shared = FontCache::find(key)) {
         listBase = shared;
         return;
@@ -48,6 +83,7 @@ void OutlineFont::create(int height, const char* faceName, int weight)
     glEndList();
 
     listBase = base;
+    advances = storeAdvances(key, outlines);
     FontCache::insert(key, base, releaseLists);
 }
 
@@ -62,4 +98,17 @@ void OutlineFont::print(const char* text) const
     glListBase(listBase);
     glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
+}
+
+float OutlineFont::width(const char* text)
+{
+    if (!text || listBase == 0)
+        return 0.0f;
+    // a font shared from the cache learns its face's advances on first use
+    if (!advances)
+        advances = advancesOf(cacheKey, cacheFace, cacheWeight);
+    float sum = 0.0f;
+    for (const char* c = text; *c; ++c)
+        sum += advances[static_cast<unsigned char>(*c)];
+    return sum;
 }

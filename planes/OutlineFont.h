@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Text as geometry: one display list per Latin-1 character, filled glyph outlines in em units
 // (em square 1, base line at y = 0), each list ending with a move by the glyph's advance.
 class OutlineFont
@@ -13,6 +15,15 @@ public:
     // Draws Latin-1 text at the origin of the current modelview matrix and leaves the origin after
     // its last character; null, empty, or a font not yet created draws nothing.
     void print(const char* text) const;
+    // How far print moves the origin for the text, in em; 0 before create.
+    float width(const char* text);
 
     unsigned int listBase = 0; // OpenGL display-list name
+    // Each code's advance in em, shared by every font of the face; null before create.
+    const float* advances = nullptr;
+
+private:
+    QString cacheKey;
+    QString cacheFace;
+    int cacheWeight = 400;
 };

@@ -205,6 +205,7 @@ std::vector<PlaneKindRow> makeRows()
     map.refusal = &mapRefusal;
     map.hoverText = &mapHover;
     map.savedColumnCount = 0;
+    map.takesColour = true;
 
     PlaneKindRow bar;
     bar.kind = PlaneKind::Bar;
@@ -218,6 +219,8 @@ std::vector<PlaneKindRow> makeRows()
     bar.savedColumns = &barColumns;
     bar.savedColumnCount = 2;
     bar.savedColumnsRule = "must name the title and the source column";
+    bar.takesColour = true;
+    bar.takesOrder = true;
 
     PlaneKindRow pie;
     pie.kind = PlaneKind::Pie;

@@ -31,6 +31,11 @@ struct PlaneKindRow
     // request that names a cell some row lacks is refused before it reaches them.
     QString (*refusal)(const std::vector<int>& columns, const DataTable& table) = nullptr;
 
+    // Which of a request's style choices (PlaneStyle) the kind takes: a colour column, whose
+    // values fill its items; an order of its items and how many of them it shows.
+    bool takesColour = false;
+    bool takesOrder = false;
+
     // Why the plane cannot take `columns` of these types, as the tab would not offer them (a bar
     // chart's title is a column of text); the end of a line that starts with the plane. Empty
     // when they fit, and null for a kind whose columns are fixed.

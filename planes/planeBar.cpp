@@ -2,11 +2,28 @@
 
 #include "planes/planeBar.h"
 
+#include "planes/BarLabelLanes.h"
+#include "planes/ColourLegend.h"
+#include "planes/RoundTicks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// Round ticks: at most this many steps from 0 to the top.
+constexpr int tickSteps = 5;
+
+void setColour(const QColor& c)
+{
+    glColor3ub(static_cast<GLubyte>(c.red()), static_cast<GLubyte>(c.green()),
+               static_cast<GLubyte>(c.blue()));
+}
+
+} // namespace
 
 void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const DataTable>& source)
 {
@@ -19,20 +36,34 @@ void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     if (!columns.empty() && columns[0] >= 0 && !table->csv)
         columns[0] += 1;
 
-    barGap = BarLayout::gapFor(table->getRowCount());
-    barWidth = BarLayout::widthFor(table->getRowCount());
+    BarOrder order(*table, valueColumn(), style);
+    const int bars = order.isPlain() ? table->getRowCount() : order.shownCount();
+    barGap = BarLayout::gapFor(bars);
+    barWidth = BarLayout::widthFor(bars);
     maxBarHeight = 0.83f;
     leftMargin = 0.05f;
     bottomMargin = 0.12f;
     font.create(-1, "Arial", 400);
     maxValue = BarLayout::maxValueOf(*table, valueColumn());
-    places = BarPlaces(layout(), table, valueColumn());
+    // A chart with a style of its own reads against round ticks: its top is the first round
+    // value at or above the largest.
+    if (!style.isDefault())
+        maxValue = static_cast<float>(RoundTicks::roundUp(0.0, maxValue, tickSteps));
+    places = order.isPlain() ? BarPlaces(layout(), table, valueColumn())
+                             : BarPlaces(layout(), table, valueColumn(), std::move(order));
+    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn) : ColourScale();
     base.drop();
 }
 
 std::vector<Point3> planeBar::anchors() const
 {
-    return layout().anchors(*table, valueColumn());
+    if (places.barOrder().isPlain())
+        return layout().anchors(*table, valueColumn());
+    std::vector<Point3> points;
+    points.reserve(static_cast<size_t>(itemCount()));
+    for (int row = 0; row < itemCount(); ++row)
+        points.push_back(places.anchor(row));
+    return points;
 }
 
 void planeBar::drawContent()
@@ -188,22 +219,71 @@ void planeBar::drawChart()
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1.0f);
 
-    const float h = 0.95f - bottomMargin;
-    drawGridLine(bottomMargin + h * 0.5f, 1);
-    drawGridLine(0.95f, 2);
-    drawGridLine(bottomMargin + h * 0.25f, 3);
-    drawGridLine(h - h * 0.25f + bottomMargin, 4);
+    drawGrid();
+    drawBars();
+    drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+    if (coloured()) {
+        // over the top grid line's right end, where no bar reaches
+        const auto column = static_cast<size_t>(style.colourColumn);
+        const QString name =
+            column < table->columnNames.size() ? table->columnNames[column] : QString();
+        const ColourLegend legend(
+            colours, name, {584.0f, 732.0f, 1020.0f, 766.0f}, [this](const QString& t) {
+                return font.width(t.toLatin1().constData()) * ColourLegend::textSize;
+            });
+        legend.draw(font);
+    }
+    glPopAttrib();
+}
 
+void planeBar::drawGrid()
+{
+    const float h = 0.95f - bottomMargin;
+    if (style.isDefault()) {
+        drawGridLine(bottomMargin + h * 0.5f, 1);
+        drawGridLine(0.95f, 2);
+        drawGridLine(bottomMargin + h * 0.25f, 3);
+        drawGridLine(h - h * 0.25f + bottomMargin, 4);
+        return;
+    }
+    const std::vector<double> ticks = RoundTicks::within(0.0, maxValue, tickSteps);
+    const double step = RoundTicks::step(0.0, maxValue, tickSteps);
+    const bool percent =
+        valueColumn() >= 0 && static_cast<size_t>(valueColumn()) < table->columnTypes.size() &&
+        table->columnTypes[static_cast<size_t>(valueColumn())] == ColumnType::Percent;
+    for (double tick : ticks) {
+        QString label = RoundTicks::label(tick, step);
+        if (percent)
+            label += QLatin1Char('%');
+        drawRule(bottomMargin + layout().barHeight(static_cast<float>(tick)), label);
+    }
+    if (ticks.empty())
+        drawRule(bottomMargin, QStringLiteral("0"));
+}
+
+void planeBar::drawBars()
+{
     const BarLayout bars = layout();
+    const BarOrder& order = places.barOrder();
     const int value = valueColumn();
-    const int rows = table->getRowCount();
+    const int count = order.isPlain() ? table->getRowCount() : order.shownCount();
+    BarLabelLanes lanes;
+    labelsDrawn = 0;
     float x = leftMargin;
-    for (int row = 0; row < rows; ++row) {
+    for (int slot = 0; slot < count; ++slot) {
+        const int row = order.rowAt(slot);
         // Text cells (and missing ones) get neither label nor bar, and take no room.
         const int type = table->getType(row, value);
         if (type != ColumnType::Float && type != ColumnType::Percent)
             continue;
-        drawBarLabel(x, static_cast<float>(row % 2), labelText(row));
+        if (!order.isPlain())
+            x = places.barLeft(row);
+        const QString label = labelText(row);
+        const int lane = lanes.place(x, font.width(label.toLatin1().constData()) / 53.0f, slot % 2);
+        if (lane >= 0) {
+            drawBarLabel(x, static_cast<float>(lane), label);
+            ++labelsDrawn;
+        }
         const float cell = table->getValue(row, value);
         // A missing value leaves a gap where its bar would stand: no bar, no zero.
         if (std::isnan(cell)) {
@@ -213,6 +293,10 @@ void planeBar::drawChart()
         const float height = bars.barHeight(cell);
         if (row == highlighted)
             glColor3f(1.0f, 1.0f, 0.0f);
+        else if (coloured())
+            setColour(colours.colourOf(table->isMissing(row, style.colourColumn)
+                                           ? std::numeric_limits<double>::quiet_NaN()
+                                           : table->getValue(row, style.colourColumn)));
         else
             glColor3f(0.0f, 1.0f, 0.0f);
         glBegin(GL_QUADS);
@@ -223,9 +307,6 @@ void planeBar::drawChart()
         glEnd();
         x = x + barWidth + barGap;
     }
-
-    drawPoints(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
-    glPopAttrib();
 }
 
 QString planeBar::labelText(int row) const
@@ -247,11 +328,16 @@ int planeBar::itemAt(float u, float v) const
 
 void planeBar::drawGridLine(float y, int which)
 {
+    drawRule(y, BarLayout::gridLabel(maxValue, which));
+}
+
+void planeBar::drawRule(float y, const QString& label)
+{
     glColor3f(1.0f, 1.0f, 1.0f);
     glPushMatrix();
     glTranslatef(0.0f, y, 0.0f);
     glScalef(1.0f / 38.0f, 1.0f / 38.0f, 0.0f);
-    font.print(BarLayout::gridLabel(maxValue, which).toLatin1().constData());
+    font.print(label.toLatin1().constData());
     glPopMatrix();
 
     glColor3f(1.0f, 1.0f, 1.0f);

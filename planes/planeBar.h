@@ -4,6 +4,7 @@
 #include "kept/KeptLayer.h"
 #include "planes/BarLayout.h"
 #include "planes/BarPlaces.h"
+#include "planes/ColourScale.h"
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
@@ -31,6 +32,8 @@ public:
     std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const override;
 
     void drawGridLine(float y, int which);
+    // A grid line at y labelled with `label`.
+    void drawRule(float y, const QString& label);
     void drawBarLabel(float x, float parity, const QString& text);
 
     // The columns read, -1 when the list lacks the entry (or the bars are titled by row number).
@@ -54,18 +57,27 @@ public:
     float leftMargin = 0.05f;
     float bottomMargin = 0.12f;
 
-    // Where each row's bar and anchor stand.
+    // Where each row's bar and anchor stand, in the order the style asks for.
     BarPlaces places;
+    // The scale of the colour column; without values when the bars keep their green.
+    ColourScale colours;
     // The chart without a highlight, kept.
     KeptLayer base;
-    // How often the whole chart was drawn.
+    // How often the whole chart was drawn, and how many labels the last drawing had room for.
     int chartDraws = 0;
+    int labelsDrawn = 0;
 
 private:
     // The chart with the bars of the pick of many rows lit: the kept chart, those bars, and
     // every anchor point again.
     void drawPicked();
+    // The grid: four lines at quarters of maxValue for the plain chart, round ticks from 0 for a
+    // chart with a style of its own.
+    void drawGrid();
     void drawHighlightedBar();
+    // The bars from left to right, each with its label where it fits.
+    void drawBars();
+    bool coloured() const { return style.colourColumn >= 0; }
     // The anchor points whose x lies from `from` to `to`.
     void drawPoints(float from, float to);
 };

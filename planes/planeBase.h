@@ -3,6 +3,7 @@
 #include "common/Point3.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/PlaneIcon.h"
+#include "planes/PlaneStyle.h"
 
 #include <array>
 #include <memory>
@@ -124,6 +125,8 @@ public:
     // The items that stand for rows picked at once (brushing), ascending; empty without a pick.
     // Drawn like the highlighted item.
     std::vector<int> picked;
+    // What the plane's request chose beyond its columns; set before setData, which reads it.
+    PlaneStyle style;
 
     // How often drawContent ran; lets tests and benchmarks see that still planes are not redrawn.
     int contentDraws = 0;

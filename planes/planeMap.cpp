@@ -4,6 +4,9 @@
 
 #include "common/Diagnostics.h"
 #include "data/DataTable.h"
+#include "planes/ColourLegend.h"
+#include "planes/RegionFill.h"
+#include "planes/RegionMask.h"
 #include "planes/RegionPictures.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
@@ -55,6 +58,8 @@ planeMap::~planeMap()
 {
     if (mapTexture != 0)
         glDeleteTextures(1, &mapTexture);
+    if (fillTexture != 0)
+        glDeleteTextures(1, &fillTexture);
     for (unsigned int name : pictureTextures)
         if (name != 0)
             glDeleteTextures(1, &name);
@@ -126,7 +131,92 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
                          offMap, rows);
     rowSlots.shrink_to_fit();
     regionPictures->forgetNames();
+    // A picture without alpha says nothing of the region's size: its dot stays whole.
+    slotDots.clear();
+    for (int slot = 0; slot < regionPictures->count(); ++slot) {
+        const TargaImage& image = regionPictures->image(slot);
+        MapLayout::Picture p;
+        p.width = image.width;
+        p.height = image.height;
+        p.bitsPerPixel = image.bitsPerPixel;
+        p.pixels = image.pixels;
+        p.size = image.size;
+        const RegionMask mask(p);
+        slotDots.push_back(
+            static_cast<uint8_t>(mask.isEmpty() ? largestDot : mask.dotSize(largestDot)));
+    }
+    if (style.colourColumn >= 0)
+        makeFill();
     base.drop();
+}
+
+MapLayout::Picture planeMap::picture(int row) const
+{
+    const TargaImage& image = *regionImage(row);
+    const Point3 anchor = itemPoint(row);
+    MapLayout::Picture p;
+    p.anchorX = anchor.x;
+    p.anchorY = anchor.y;
+    p.width = image.width;
+    p.height = image.height;
+    p.bitsPerPixel = image.bitsPerPixel;
+    p.pixels = image.pixels;
+    p.size = image.size;
+    return p;
+}
+
+int planeMap::dotSize(int row) const
+{
+    const int slot = pictureSlot(row);
+    if (slot < 0 || static_cast<size_t>(slot) >= slotDots.size())
+        return largestDot;
+    return slotDots[static_cast<size_t>(slot)];
+}
+
+void planeMap::makeFill()
+{
+    const int column = style.colourColumn;
+    colours = ColourScale::forColumn(*table, column);
+    const std::vector<uint8_t> rgba = RegionFill::paint(
+        static_cast<int>(rowSlots.size()),
+        [this](int row) {
+            return pictureSlot(row) < 0 ? RegionMask(MapLayout::Picture{})
+                                        : RegionMask(picture(row));
+        },
+        [this, column](int row) {
+            const int type = table->getType(row, column);
+            const bool number = type == ColumnType::Float || type == ColumnType::Percent;
+            return colours.colourOf(number ? table->getValue(row, column)
+                                           : std::numeric_limits<double>::quiet_NaN());
+        });
+    glGenTextures(1, &fillTexture);
+    glBindTexture(GL_TEXTURE_2D, fillTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, RegionMask::planeWidth, RegionMask::planeHeight, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    font.create(-1, "Arial", 400);
+}
+
+std::array<float, 4> planeMap::legendBox() const
+{
+    // the lower right corner, in texels
+    return {680.0f, 6.0f, 1018.0f, 50.0f};
+}
+
+void planeMap::drawLegend()
+{
+    if (style.colourColumn < 0)
+        return;
+    const auto column = static_cast<size_t>(style.colourColumn);
+    const std::array<float, 4> box = legendBox();
+    const ColourLegend legend(
+        colours, column < table->columnNames.size() ? table->columnNames[column] : QString(),
+        {box[0], box[1], box[2], box[3]}, [this](const QString& text) {
+            return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
+        });
+    legend.draw(font);
 }
 
 int planeMap::itemCount() const
@@ -192,6 +282,11 @@ void planeMap::drawContent()
     const float reachU = 4.0f / 1024.0f;
     const float reachV = 4.0f / 768.0f;
     drawDots({box[0] - reachU, box[1] - reachV, box[2] + reachU, box[3] + reachV});
+    // The legend is opaque and lies over everything: drawn again where the region reached it.
+    const std::array<float, 4> legend = legendBox();
+    if (box[0] * 1024.0f < legend[2] && legend[0] < box[2] * 1024.0f &&
+        box[1] * 768.0f < legend[3] && legend[1] < box[3] * 768.0f)
+        drawLegend();
     glPopAttrib();
 }
 
@@ -231,12 +326,26 @@ void planeMap::drawMap(int lit)
         glVertex2f(0.0f, 1.0f);
         glEnd();
     }
+    if (fillTexture != 0) {
+        glBindTexture(GL_TEXTURE_2D, fillTexture);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glEnd();
+    }
     if (regionTexture(lit) != 0)
         drawRegion(lit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     constexpr float everywhere = std::numeric_limits<float>::infinity();
     drawDots({-everywhere, -everywhere, everywhere, everywhere});
+    drawLegend();
     glPopAttrib();
 }
 
@@ -267,15 +376,29 @@ std::array<float, 4> planeMap::drawRegion(int row)
 void planeMap::drawDots(const std::array<float, 4>& box)
 {
     glColor3f(1.0f, 0.0f, 0.0f);
-    glPointSize(5.0f);
-    glBegin(GL_POINTS);
-    for (int row = 0; row < itemCount(); ++row) {
-        const Point3 p = itemPoint(row);
-        if (MapLayout::hasAnchor(p) && box[0] <= p.x && p.x <= box[2] && box[1] <= p.y &&
-            p.y <= box[3])
+    // Dots of one size at a time, the largest first; a map whose regions all take the largest
+    // draws them all in one pass, in row order.
+    for (int size = largestDot; size >= 1; --size) {
+        if (slotDots.empty() && size != largestDot)
+            break;
+        bool any = false;
+        for (int row = 0; row < itemCount(); ++row) {
+            if (dotSize(row) != size)
+                continue;
+            const Point3 p = itemPoint(row);
+            if (!(MapLayout::hasAnchor(p) && box[0] <= p.x && p.x <= box[2] && box[1] <= p.y &&
+                  p.y <= box[3]))
+                continue;
+            if (!any) {
+                glPointSize(static_cast<float>(size));
+                glBegin(GL_POINTS);
+                any = true;
+            }
             glVertex2f(p.x, p.y);
+        }
+        if (any)
+            glEnd();
     }
-    glEnd();
 }
 
 void planeMap::hitTest(float u, float v)
@@ -290,17 +413,7 @@ int planeMap::itemAt(float u, float v) const
         const int slot = rowSlots[row];
         if (slot < 0)
             continue;
-        const TargaImage& image = regionPictures->image(slot);
-        const Point3 anchor = itemPoint(static_cast<int>(row));
-        MapLayout::Picture p;
-        p.anchorX = anchor.x;
-        p.anchorY = anchor.y;
-        p.width = image.width;
-        p.height = image.height;
-        p.bitsPerPixel = image.bitsPerPixel;
-        p.pixels = image.pixels;
-        p.size = image.size;
-        if (MapLayout::opaqueAt(p, u, v))
+        if (MapLayout::opaqueAt(picture(static_cast<int>(row)), u, v))
             return static_cast<int>(row);
     }
     return -1;

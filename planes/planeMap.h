@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kept/KeptLayer.h"
+#include "planes/ColourScale.h"
 #include "planes/MapLayout.h"
+#include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
 #include <array>
@@ -37,6 +39,14 @@ public:
     int pictureSlot(int row) const;
     const TargaImage* regionImage(int row) const;
     unsigned int regionTexture(int row) const;
+    // The side in pixels of a row's anchor dot: 5, or less where the region's cut-out is too
+    // small for it (RegionMask::dotSize; 0: no dot). A row without a cut-out, or with one without
+    // alpha, keeps 5.
+    int dotSize(int row) const;
+    // The cut-out of a row as drawn, for its mask.
+    MapLayout::Picture picture(int row) const;
+
+    static constexpr int largestDot = 5;
 
     // The table the map was made from, shared, and the name, x and y columns.
     std::shared_ptr<const DataTable> table;
@@ -49,6 +59,11 @@ public:
     std::vector<unsigned int> pictureTextures;
     // The map and its dots without a highlight, kept.
     KeptLayer base;
+    // With a colour column: its scale, the regions filled by value (one texture over the plane)
+    // and the font of the legend.
+    ColourScale colours;
+    unsigned int fillTexture = 0;
+    OutlineFont font;
 
 private:
     // The map with the regions of the pick of many rows lit: the kept map, their pictures in
@@ -60,6 +75,12 @@ private:
     std::array<float, 4> drawRegion(int row);
     // The dots whose anchors lie in the box.
     void drawDots(const std::array<float, 4>& box);
+    // The regions filled by the colour column's values, and their legend.
+    void makeFill();
+    void drawLegend();
+    std::array<float, 4> legendBox() const;
     // Each row's slot in regionPictures; empty when no row has a picture.
     std::vector<int> rowSlots;
+    // The dot size of each entry of regionPictures.
+    std::vector<uint8_t> slotDots;
 };

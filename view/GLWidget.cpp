@@ -156,7 +156,7 @@ void GLWidget::addPlane(PlaneRequest request)
         return;
     makeCurrent();
     scene->addPlane(request.kind, table, request.columns, request.posX, request.posY, request.posZ,
-                    request.rotX, request.rotY);
+                    request.rotX, request.rotY, request.style);
     requestFrame();
 }
 

@@ -16,18 +16,20 @@ PlaneScene::~PlaneScene() = default;
 
 void PlaneScene::addPlane(int kind, const std::shared_ptr<const DataTable>& table,
                           std::vector<int> columns, int posX, int posY, int posZ, int rotX,
-                          int rotY)
+                          int rotY, const PlaneStyle& style)
 {
     const PlaneKindRow* row = PlaneKinds::find(kind);
     if (!row)
         return;
-    adoptPlane(row->create(), kind, table, std::move(columns), posX, posY, posZ, rotX, rotY);
+    adoptPlane(row->create(), kind, table, std::move(columns), posX, posY, posZ, rotX, rotY, style);
 }
 
 void PlaneScene::adoptPlane(planeBase* created, int kind,
                             const std::shared_ptr<const DataTable>& table, std::vector<int> columns,
-                            int posX, int posY, int posZ, int rotX, int rotY)
+                            int posX, int posY, int posZ, int rotX, int rotY,
+                            const PlaneStyle& style)
 {
+    created->style = style;
     created->attachData(columns, table, view);
     created->setPosition(static_cast<float>(posX), static_cast<float>(posY),
                          static_cast<float>(posZ));

@@ -2,6 +2,7 @@
 
 #include "common/SceneTypes.h"
 #include "links/SceneLinks.h"
+#include "planes/PlaneStyle.h"
 #include "view/SceneBrush.h"
 #include "view/SceneInput.h"
 #include "view/ScenePlanes.h"
@@ -49,12 +50,14 @@ public:
 
     // Lifecycle.
     void addPlane(int kind, const std::shared_ptr<const DataTable>& table, std::vector<int> columns,
-                  int posX, int posY, int posZ, int rotX, int rotY);
+                  int posX, int posY, int posZ, int rotX, int rotY,
+                  const PlaneStyle& style = PlaneStyle());
     // The steps of addPlane after the plane was created: data, placement, list, links, draw
     // order. `plane` must be of the kind's class (planeMap, planeBar or planePie, or derived);
     // the scene takes it over.
     void adoptPlane(planeBase* plane, int kind, const std::shared_ptr<const DataTable>& table,
-                    std::vector<int> columns, int posX, int posY, int posZ, int rotX, int rotY);
+                    std::vector<int> columns, int posX, int posY, int posZ, int rotX, int rotY,
+                    const PlaneStyle& style = PlaneStyle());
     void removePlane(int kind, int index);
     void animateToFlat(int kind, int index);
     void animateToSpatial(int kind, int index);

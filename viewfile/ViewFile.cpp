@@ -3,6 +3,7 @@
 #include "common/FileKind.h"
 #include "data/NumberText.h"
 #include "planes/PlaneKinds.h"
+#include "planes/PlaneStyle.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,8 @@ public:
                       {QStringLiteral("kind"), QStringLiteral("columns"),
                        QStringLiteral("position"), QStringLiteral("rotation"),
                        QStringLiteral("flat"), QStringLiteral("highlighted"),
-                       QStringLiteral("colours")},
+                       QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
+                       QStringLiteral("top"), QStringLiteral("bottom")},
                       where))
             return false;
         const PlaneKindRow* kind =
@@ -177,6 +179,50 @@ public:
                 out.colours.push_back(colour);
             }
         }
+        return style(object, *kind, where, out);
+    }
+
+    // The colour column, the order and the count of items shown, where the kind takes them.
+    bool style(const QJsonObject& object, const PlaneKindRow& kind, const QString& where,
+               ViewPlane& out)
+    {
+        const QJsonValue colour = object.value(QStringLiteral("colour"));
+        if (!colour.isUndefined()) {
+            if (!kind.takesColour)
+                return fail(QStringLiteral("a %1 plane takes no \"colour\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            if (!column(colour, out.colour, where))
+                return false;
+        }
+        const QJsonValue sort = object.value(QStringLiteral("sort"));
+        const QJsonValue top = object.value(QStringLiteral("top"));
+        const QJsonValue bottom = object.value(QStringLiteral("bottom"));
+        if ((!sort.isUndefined() || !top.isUndefined() || !bottom.isUndefined()) &&
+            !kind.takesOrder)
+            return fail(QStringLiteral("a %1 plane takes no \"sort\", \"top\" or \"bottom\"%2")
+                            .arg(QLatin1String(kind.fileName), where));
+        if (!sort.isUndefined()) {
+            if (sort.toString() == QLatin1String("ascending"))
+                out.sort = BarSort::Ascending;
+            else if (sort.toString() == QLatin1String("descending"))
+                out.sort = BarSort::Descending;
+            else
+                return fail(QStringLiteral("\"sort\"%1 must be \"ascending\" or \"descending\"")
+                                .arg(where));
+        }
+        if (!top.isUndefined() && !bottom.isUndefined())
+            return fail(QStringLiteral("plane%1 takes \"top\" or \"bottom\", not both").arg(where));
+        const QJsonValue count = top.isUndefined() ? bottom : top;
+        if (!count.isUndefined()) {
+            const double n = count.toDouble(-1.0);
+            if (!count.isDouble() || n < 1 || n != std::floor(n) || n > 1e9)
+                return fail(
+                    QStringLiteral("\"%1\"%2 must be a whole number of 1 or more")
+                        .arg(top.isUndefined() ? QStringLiteral("bottom") : QStringLiteral("top"),
+                             where));
+            out.showCount = count.toInt();
+            out.showBottom = top.isUndefined();
+        }
         return true;
     }
 };
@@ -189,6 +235,8 @@ QByteArray ViewFile::toJson() const
     root.insert(QStringLiteral("format"), formatName);
     root.insert(QStringLiteral("version"), formatVersion);
     root.insert(QStringLiteral("data"), dataFile);
+    if (!mapSet.isEmpty())
+        root.insert(QStringLiteral("mapSet"), mapSet);
     root.insert(QStringLiteral("proposal"), numbers({proposal.x, proposal.y, proposal.z}));
     QJsonArray list;
     for (const ViewPlane& p : planes) {
@@ -214,6 +262,17 @@ QByteArray ViewFile::toJson() const
                 colours.append(c.name());
             plane.insert(QStringLiteral("colours"), colours);
         }
+        if (p.colour.index >= 0)
+            plane.insert(QStringLiteral("colour"),
+                         QJsonObject{{QStringLiteral("index"), p.colour.index},
+                                     {QStringLiteral("name"), p.colour.name}});
+        if (p.sort == BarSort::Ascending || p.sort == BarSort::Descending)
+            plane.insert(QStringLiteral("sort"), p.sort == BarSort::Ascending
+                                                     ? QStringLiteral("ascending")
+                                                     : QStringLiteral("descending"));
+        if (p.showCount > 0)
+            plane.insert(p.showBottom ? QStringLiteral("bottom") : QStringLiteral("top"),
+                         p.showCount);
         list.append(plane);
     }
     root.insert(QStringLiteral("planes"), list);
@@ -259,8 +318,9 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
     ViewFile read;
     if (!reader.onlyKeys(root,
                          {QStringLiteral("format"), QStringLiteral("version"),
-                          QStringLiteral("data"), QStringLiteral("proposal"),
-                          QStringLiteral("planes"), QStringLiteral("picked")},
+                          QStringLiteral("data"), QStringLiteral("mapSet"),
+                          QStringLiteral("proposal"), QStringLiteral("planes"),
+                          QStringLiteral("picked")},
                          QString())) {
         error = reader.error;
         return false;
@@ -271,11 +331,25 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
         return false;
     }
     // No file name holds a NUL; the system would read the name only up to it.
-    if (read.dataFile.contains(QChar(0))) {
-        QString shown = read.dataFile;
+    const auto holdsNul = [&error](const QString& name, const char* what) {
+        if (!name.contains(QChar(0)))
+            return false;
+        QString shown = name;
         shown.replace(QChar(0), QStringLiteral("\\0"));
-        error = QStringLiteral("the data file's name \"%1\" holds a NUL character").arg(shown);
+        error = QStringLiteral("the %1's name \"%2\" holds a NUL character")
+                    .arg(QLatin1String(what), shown);
+        return true;
+    };
+    if (holdsNul(read.dataFile, "data file"))
         return false;
+    if (root.contains(QStringLiteral("mapSet"))) {
+        read.mapSet = root.value(QStringLiteral("mapSet")).toString();
+        if (read.mapSet.isEmpty()) {
+            error = QStringLiteral("\"mapSet\" names no map set");
+            return false;
+        }
+        if (holdsNul(read.mapSet, "map set"))
+            return false;
     }
     if (root.contains(QStringLiteral("proposal"))) {
         float p[3];

@@ -28,6 +28,12 @@ struct ViewPlane
     int highlighted = -1;
     // A pie's slice colours, so it comes back as it was; empty for the plane's own.
     std::vector<QColor> colours;
+    // The column whose values colour the items (index -1 for none), and a bar chart's order
+    // (BarSort) and the count of bars it shows (0 for all; the smallest with showBottom).
+    ViewColumn colour;
+    int sort = 0;
+    int showCount = 0;
+    bool showBottom = false;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.
@@ -44,6 +50,9 @@ public:
 
     // The data file as written: relative to the view file's folder where possible.
     QString dataFile;
+    // The map set the data was joined to, written as the data file is; empty when the table
+    // was not joined, and then a reopened view joins as a data file opened alone does.
+    QString mapSet;
     std::vector<ViewPlane> planes;
     Point3 proposal{-2.0f, 4.0f, -10.0f};
     // The rows picked at once (brushing), ascending; empty, the file names none.

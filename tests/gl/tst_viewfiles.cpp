@@ -7,9 +7,12 @@
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
+#include "viewfile/ViewFile.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,10 +80,12 @@ class ViewFilesTest : public QObject
 private slots:
     void initTestCase();
     void roundTrip();
+    void joinedViewReopens();
     void refused_data();
     void refused();
     void pictureWithoutHandles();
     void dataReadOnWorkerThread();
+    void styleKept();
 
 private:
     QString sample;
@@ -143,6 +148,54 @@ void ViewFilesTest::roundTrip()
     QVERIFY(after == before);
 }
 
+// A view of a CSV file joined to a map set records the map set: reopened with or without a map
+// set named on the command line, it joins the same way and shows the same picture.
+void ViewFilesTest::joinedViewReopens()
+{
+    const QString world = QDir::current().absoluteFilePath(QStringLiteral("world"));
+    QVERIFY2(QFileInfo::exists(world + QStringLiteral("/countries.txt")),
+             "the build makes the world map set");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("facts.csv"));
+    QVERIFY(TestSupport::writeFile(
+        csv, "country,value\nBrazil,3\nCanada,5\nFrance,2\nAtlantis,4\nIndia,1\n"));
+
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    a.glWidget->mapSetChoice = world;
+    QVERIFY(a.loadFileNow(csv));
+    QVERIFY(a.glWidget->table->joined);
+    QTest::mouseClick(a.landAddButton, Qt::LeftButton);
+    a.barTitleBox->setCurrentText(QStringLiteral("country"));
+    a.barSourceBox->setCurrentText(QStringLiteral("value"));
+    QTest::mouseClick(a.barAddButton, Qt::LeftButton);
+    QCOMPARE(a.glWidget->scene->planeCount(), 2);
+    QVERIFY(settle(a));
+    const QString path = dir.filePath(QStringLiteral("joined.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    const QImage before = a.glWidget->renderPicture();
+    ViewFile saved;
+    QVERIFY(ViewFile::read(path, saved, error));
+    QVERIFY2(!saved.mapSet.isEmpty() && QDir::isRelativePath(saved.mapSet),
+             qPrintable(saved.mapSet));
+
+    // no map set named, and another one named: the view's own wins
+    for (const QString& named : {QString(), QFileInfo(sample).absolutePath()}) {
+        auto reopened = makeWindow();
+        QVERIFY(reopened);
+        Window& b = *reopened;
+        b.glWidget->mapSetChoice = named;
+        QVERIFY2(b.openViewFile(path), qPrintable(b.statusLabel->text()));
+        QVERIFY(settle(b));
+        QVERIFY(b.glWidget->table->joined);
+        QCOMPARE(b.glWidget->table->columnNames, a.glWidget->table->columnNames);
+        QVERIFY(b.glWidget->renderPicture() == before);
+    }
+}
+
 void ViewFilesTest::refused_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -150,6 +203,9 @@ void ViewFilesTest::refused_data()
 
     const QByteArray head = R"({"format": "plexima view", "version": 1, )";
     const QByteArray map = R"({"kind": "map", "position": [0, 0, -8], "rotation": [0, 0]})";
+    QTest::newRow("a map set that is gone")
+        << head + R"("data": "SAMPLE", "mapSet": "FOLDER/gone", "planes": [)" + map + "]}"
+        << QStringLiteral("gone does not exist");
     QTest::newRow("missing data file") << head + R"("data": "gone.txt", "planes": [)" + map + "]}"
                                        << QStringLiteral("gone.txt does not exist");
     QTest::newRow("a column that no longer exists")
@@ -201,6 +257,16 @@ void ViewFilesTest::refused_data()
     QTest::newRow("a NUL in the data path")
         << head + R"("data": "usa-states.txt\u0000.csv", "planes": [)" + map + "]}"
         << QStringLiteral("\"usa-states.txt\\0.csv\" holds a NUL character");
+    QTest::newRow("a colour column of text")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
+                      "rotation": [0, 0], "colour": {"index": 1, "name": "short"}}]})"
+        << QStringLiteral("plane 1: cannot add landscape plane: its colour column \"short\" is "
+                          "no column of numbers");
+    QTest::newRow("a colour column that no longer exists")
+        << head + R"("data": "SAMPLE", "planes": [{"kind": "map", "position": [0, 0, -8],
+                      "rotation": [0, 0], "colour": {"index": 4, "name": "GDP"}}]})"
+        << QStringLiteral("plane 1 is coloured by the column \"GDP\", which the data file no "
+                          "longer has");
     QByteArray many;
     for (int i = 0; i < 40; ++i)
         many += (i ? ", " : "") + map;
@@ -344,6 +410,44 @@ void ViewFilesTest::dataReadOnWorkerThread()
     QCOMPARE(b.glWidget->scene->allPlanes(), planes);
     QVERIFY(settle(b));
     QVERIFY(b.glWidget->renderPicture() == before);
+}
+
+void ViewFilesTest::styleKept()
+{
+    // A coloured map and a sorted, coloured top-10 bar chart open as saved and save back the same.
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    QByteArray json = R"({"format": "plexima view", "version": 1, "data": "SAMPLE", "planes": [
+        {"kind": "map", "position": [-3, 1, -9], "rotation": [0, 20],
+         "colour": {"index": 7, "name": "life exp"}},
+        {"kind": "bar", "columns": [{"index": 0, "name": "state"}, {"index": 4,
+         "name": "population"}], "position": [2, 1, -9], "rotation": [0, -20],
+         "colour": {"index": 7, "name": "life exp"}, "sort": "ascending", "bottom": 10}]})";
+    json.replace("SAMPLE", sample.toUtf8());
+    const QString path = TestSupport::writeTempFile(QStringLiteral("styled.plexima"), json);
+    QVERIFY2(w.openViewFile(path), qPrintable(w.statusLabel->text()));
+    QVERIFY(settle(w));
+    PlaneScene* scene = w.glWidget->scene;
+    QCOMPARE(scene->mapPlanes.front()->style.colourColumn, 7);
+    const PlaneStyle& bars = scene->barPlanes.front()->style;
+    QCOMPARE(bars.colourColumn, 7);
+    QCOMPARE(bars.sort, int(BarSort::Ascending));
+    QCOMPARE(bars.showCount, 10);
+    QVERIFY(bars.showBottom);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("again.plexima"));
+    QString error;
+    QVERIFY2(w.saveViewFile(saved, &error), qPrintable(error));
+    ViewFile read;
+    QVERIFY2(ViewFile::read(saved, read, error), qPrintable(error));
+    QCOMPARE(read.planes.size(), size_t(2));
+    QCOMPARE(read.planes[0].colour.name, QStringLiteral("life exp"));
+    QCOMPARE(read.planes[1].sort, int(BarSort::Ascending));
+    QCOMPARE(read.planes[1].showCount, 10);
+    QVERIFY(read.planes[1].showBottom);
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)

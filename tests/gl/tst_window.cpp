@@ -3,17 +3,21 @@
 #include "PanelFixture.h"
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "panel/LoadTab.h"
 #include "panel/StatusLabel.h"
+#include "panel/UnmatchedNames.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -103,6 +107,7 @@ private slots:
     void pathTypedLoadsOnEnter();
     void longStatusShownWhole();
     void controlFollowedAcrossTheWindow();
+    void mapSetChosenOnTheLoadTab();
 
 private:
     std::unique_ptr<Window> window;
@@ -607,6 +612,64 @@ void WindowTest::longStatusShownWhole()
     // and back to one line
     w.report(QStringLiteral("2 rows, 6 columns"));
     QTRY_VERIFY(w.statusLabel->height() < 2 * w.statusLabel->fontMetrics().lineSpacing());
+}
+
+// A CSV file joined from the load tab: the map sets near the file are listed, a folder chosen
+// in the dialog joins the file, a folder that is no map set is refused with its reason, and
+// the names left unmatched both ways can be read and copied.
+void WindowTest::mapSetChosenOnTheLoadTab()
+{
+    Window& w = *window;
+    const QString world = QDir::current().absoluteFilePath(QStringLiteral("world"));
+    QVERIFY2(QFileInfo::exists(world + QStringLiteral("/countries.txt")),
+             "the build makes the world map set");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("facts.csv"));
+    // different case and spaces still match; Atlantis is on no map
+    QVERIFY(TestSupport::writeFile(csv, "country,value\n brazil ,3\nCANADA,5\nAtlantis,4\n"));
+    // a map set below the file's folder, known by its first two lines
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("regions")));
+    QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("regions/regions.txt")),
+                                   "name;short;x;y\nstring;string;float;float\n"));
+
+    QVERIFY(w.loadFileNow(csv));
+    QVERIFY(!w.glWidget->table->joined);
+    QComboBox* box = w.loadTab->mapSetBox;
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemData(0).toString(), QString());
+    QCOMPARE(box->itemData(1).toString(), dir.filePath(QStringLiteral("regions/regions.txt")));
+    QVERIFY(!w.loadTab->unmatchedButton->isEnabled());
+
+    const auto choose = [box](int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    // a folder that is no map set: refused with its reason, the file loaded unjoined
+    w.loadTab->chooseFolder = [&dir] { return dir.path(); };
+    choose(box->count() - 1);
+    QTRY_VERIFY2(w.statusLabel->text().contains(QStringLiteral("is no map set")),
+                 qPrintable(w.statusLabel->text()));
+    QVERIFY(!w.glWidget->table->joined);
+
+    w.loadTab->chooseFolder = [&world] { return world; };
+    choose(box->count() - 1);
+    QTRY_VERIFY(w.glWidget->table->joined);
+    QCOMPARE(box->currentData().toString(), world);
+    QVERIFY2(w.statusLabel->text().contains(QStringLiteral("anchors from the map set")),
+             qPrintable(w.statusLabel->text()));
+    QCOMPARE(w.glWidget->table->getCell(0, 0).text, QStringLiteral("Brazil"));
+    QVERIFY(w.loadTab->unmatchedButton->isEnabled());
+    QTest::mouseClick(w.loadTab->unmatchedButton, Qt::LeftButton);
+    QVERIFY(w.unmatchedNames && w.unmatchedNames->isVisible());
+    QVERIFY(w.unmatchedNames->text->isReadOnly());
+    const QString report = w.unmatchedNames->text->toPlainText();
+    QVERIFY2(report.startsWith(QStringLiteral("rows not on the map (1)\nAtlantis\n")),
+             qPrintable(report.left(200)));
+    QVERIFY(report.contains(QStringLiteral("regions with no row (175)")));
+
+    // back to the map sets beside the file: the world is not among them
+    choose(0);
+    QTRY_VERIFY(!w.glWidget->table->joined);
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)

@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "planes/BarLayout.h"
+#include "planes/BarOrder.h"
 #include "planes/BarPlaces.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ private slots:
     void manyRowsStillFitTheSpan();
     void placesMatchTheWholeWalk_data();
     void placesMatchTheWholeWalk();
+    void order_data();
+    void order();
 };
 
 void BarLayoutTest::geometry_data()
@@ -338,6 +341,67 @@ void BarLayoutTest::placesMatchTheWholeWalk()
     for (const float u :
          {-1.0f, 0.0f, 0.05f, 0.945f, 1.0f, std::numeric_limits<float>::quiet_NaN()})
         QCOMPARE(places.hitTest(u, 0.2f), layout.hitTest(anchors, u, 0.2f));
+}
+
+void BarLayoutTest::order_data()
+{
+    QTest::addColumn<QList<float>>("values");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<QList<int>>("rows"); // slot by slot
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int file = BarSort::AsInFile;
+    const int up = BarSort::Ascending;
+    const int down = BarSort::Descending;
+    QTest::newRow("ascending, ties in file order")
+        << QList<float>{3, 1, 2, 1} << up << 0 << false << QList<int>{1, 3, 2, 0};
+    QTest::newRow("descending, ties in file order")
+        << QList<float>{3, 1, 3, 1} << down << 0 << false << QList<int>{0, 2, 1, 3};
+    QTest::newRow("missing values last, in file order")
+        << QList<float>{nan, 2, nan, 1} << up << 0 << false << QList<int>{3, 1, 0, 2};
+    QTest::newRow("the top leaves missing values out")
+        << QList<float>{5, nan, 1, 9} << file << 2 << false << QList<int>{0, 3};
+    QTest::newRow("top 2 as in the file")
+        << QList<float>{5, 7, 1, 9} << file << 2 << false << QList<int>{1, 3};
+    QTest::newRow("bottom 2 descending")
+        << QList<float>{5, 7, 1, 9} << down << 2 << true << QList<int>{0, 2};
+    QTest::newRow("top ties go to the earlier row")
+        << QList<float>{4, 4, 4} << file << 2 << false << QList<int>{0, 1};
+    QTest::newRow("more than there are, missing left out")
+        << QList<float>{2, nan, 1} << file << 10 << false << QList<int>{0, 2};
+    QTest::newRow("negative values sort below zero")
+        << QList<float>{-1, 0, -5, 2} << up << 0 << false << QList<int>{2, 0, 1, 3};
+}
+
+void BarLayoutTest::order()
+{
+    QFETCH(QList<float>, values);
+    QFETCH(int, sort);
+    QFETCH(int, count);
+    QFETCH(bool, bottom);
+    QFETCH(QList<int>, rows);
+    PlaneStyle style;
+    style.sort = sort;
+    style.showCount = count;
+    style.showBottom = bottom;
+    const BarOrder order(valueTable(values), 2, style);
+    QVERIFY(!order.isPlain());
+    QCOMPARE(order.shownCount(), int(rows.size()));
+    for (int slot = 0; slot < rows.size(); ++slot) {
+        QCOMPARE(order.rowAt(slot), rows[slot]);
+        QCOMPARE(order.slotOf(rows[slot]), slot);
+    }
+    // rows not shown have no slot
+    for (int row = 0; row < values.size(); ++row)
+        if (!rows.contains(row))
+            QCOMPARE(order.slotOf(row), -1);
+    QCOMPARE(order.rowAt(int(rows.size())), -1);
+    // nothing chosen: the plain order, slot r is row r
+    const BarOrder plain(valueTable(values), 2, PlaneStyle());
+    QVERIFY(plain.isPlain());
+    QCOMPARE(plain.slotOf(2), 2);
 }
 
 PLEXIMA_TEST_MAIN(BarLayoutTest)

@@ -72,9 +72,10 @@ void PlaneTabTest::placementBelowTheChoosers_data()
 {
     QTest::addColumn<std::shared_ptr<PlaneTab>>("tab");
     QTest::addColumn<int>("firstRow");
-    // Two chooser rows or none: the fields line up from row 2 on every tab.
+    // The fields start at row 2 at the earliest, below however many chooser rows a tab has (the
+    // bar chart's title, source, colour, sort and count).
     QTest::newRow("map") << std::shared_ptr<PlaneTab>(new MapTab(start)) << 2;
-    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 2;
+    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 5;
     QTest::newRow("pie") << std::shared_ptr<PlaneTab>(new PieTab(start)) << 2;
     QTest::newRow("three choosers") << std::shared_ptr<PlaneTab>(new ThreeChooserTab(start)) << 3;
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "common/SceneTypes.h"
+#include "planes/PlaneStyle.h"
 #include "viewfile/ViewFile.h"
 
 #include <QApplication>
@@ -52,7 +53,15 @@ void ViewFileTest::roundTrip()
     pie.pose = {2.0f, 2.0f, -8.0f, 0.0f, 30.0f};
     pie.flat = true;
     pie.colours = {QColor(0x12, 0x34, 0x56), QColor(Qt::white)};
-    view.planes = {bar, pie};
+    ViewPlane sorted = bar;
+    sorted.colour = {6, QStringLiteral("illiteracy")};
+    sorted.sort = BarSort::Descending;
+    sorted.showCount = 10;
+    sorted.showBottom = true;
+    ViewPlane map;
+    map.kind = PlaneKind::Map;
+    map.colour = {3, QStringLiteral("y")};
+    view.planes = {bar, pie, sorted, map};
     QVERIFY(!view.toJson().contains("picked")); // no pick, no key: written as before
     view.picked = {3, 17, 400000};
 
@@ -62,9 +71,9 @@ void ViewFileTest::roundTrip()
     QCOMPARE(read.dataFile, view.dataFile);
     QCOMPARE(read.proposal.x, 4.0f);
     QCOMPARE(read.proposal.z, -5.0f);
-    QCOMPARE(read.planes.size(), size_t(2));
+    QCOMPARE(read.planes.size(), size_t(4));
     QCOMPARE(read.picked, view.picked);
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         const ViewPlane& a = view.planes[i];
         const ViewPlane& b = read.planes[i];
         QCOMPARE(b.kind, a.kind);
@@ -72,12 +81,25 @@ void ViewFileTest::roundTrip()
         QCOMPARE(b.flat, a.flat);
         QCOMPARE(b.highlighted, a.highlighted);
         QCOMPARE(b.colours, a.colours);
+        QCOMPARE(b.colour.index, a.colour.index);
+        QCOMPARE(b.colour.name, a.colour.name);
+        QCOMPARE(b.sort, a.sort);
+        QCOMPARE(b.showCount, a.showCount);
+        QCOMPARE(b.showBottom, a.showBottom);
         QCOMPARE(b.columns.size(), a.columns.size());
         for (size_t c = 0; c < a.columns.size(); ++c) {
             QCOMPARE(b.columns[c].index, a.columns[c].index);
             QCOMPARE(b.columns[c].name, a.columns[c].name);
         }
     }
+    // A plane that chose nothing is written as before: no new keys.
+    const QByteArray json = view.toJson();
+    ViewFile plain = view;
+    plain.planes = {bar, pie};
+    for (const char* key : {"colour\"", "sort", "top", "bottom"})
+        QVERIFY(!plain.toJson().contains(key));
+    QVERIFY(json.contains("\"bottom\": 10"));
+    QVERIFY(json.contains("\"sort\": \"descending\""));
 }
 
 void ViewFileTest::refused_data()
@@ -161,6 +183,31 @@ void ViewFileTest::refused_data()
         << viewWith(R"({"kind": "pie", "columns": [{"index": 0, "name": "a"}], "colours": ["#zz"],
                         "position": [1, 2, -3], "rotation": [0, 30]})")
         << QStringLiteral("not a colour");
+    QTest::newRow("a pie coloured by a column")
+        << viewWith(R"({"kind": "pie", "columns": [{"index": 0, "name": "a"}],
+                        "colour": {"index": 1, "name": "b"}, "position": [1, 2, -3],
+                        "rotation": [0, 30]})")
+        << QStringLiteral("a pie plane takes no \"colour\" in plane 1");
+    QTest::newRow("a colour column without a name")
+        << viewWith(R"({"kind": "map", "colour": {"index": 1}, "position": [1, 2, -3],
+                        "rotation": [0, 30]})")
+        << QStringLiteral("\"name\"");
+    QTest::newRow("a sorted map")
+        << viewWith(R"({"kind": "map", "sort": "ascending", "position": [1, 2, -3],
+                        "rotation": [0, 30]})")
+        << QStringLiteral("a map plane takes no \"sort\", \"top\" or \"bottom\"");
+    const QByteArray barStart =
+        R"({"kind": "bar", "columns": [{"index": 0, "name": "a"}, {"index": 1, "name": "b"}],
+            "position": [1, 2, -3], "rotation": [0, 30], )";
+    QTest::newRow("an order that is none")
+        << viewWith(barStart + R"("sort": "by size"})")
+        << QStringLiteral("\"sort\" in plane 1 must be \"ascending\" or \"descending\"");
+    QTest::newRow("top 0") << viewWith(barStart + R"("top": 0})")
+                           << QStringLiteral("\"top\" in plane 1 must be a whole number of 1");
+    QTest::newRow("bottom 2.5") << viewWith(barStart + R"("bottom": 2.5})")
+                                << QStringLiteral("\"bottom\" in plane 1 must be a whole number");
+    QTest::newRow("top and bottom")
+        << viewWith(barStart + R"("top": 3, "bottom": 3})") << QStringLiteral("not both");
     QByteArray planes = mapPlane;
     for (int i = 1; i < ViewFile::maxPlanes + 1; ++i)
         planes += ", " + mapPlane;

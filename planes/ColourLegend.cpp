@@ -1,0 +1,131 @@
+#include "common/OpenGL.h"
+
+#include "planes/ColourLegend.h"
+
+#include "planes/OutlineFont.h"
+#include "planes/RoundTicks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float planeWidth = 1024.0f;
+constexpr float planeHeight = 768.0f;
+constexpr float margin = 6.0f;
+
+void quad(float left, float bottom, float right, float top)
+{
+    glVertex2f(left / planeWidth, bottom / planeHeight);
+    glVertex2f(right / planeWidth, bottom / planeHeight);
+    glVertex2f(right / planeWidth, top / planeHeight);
+    glVertex2f(left / planeWidth, top / planeHeight);
+}
+
+void colour(const QColor& c)
+{
+    glColor3ub(static_cast<GLubyte>(c.red()), static_cast<GLubyte>(c.green()),
+               static_cast<GLubyte>(c.blue()));
+}
+
+void text(OutlineFont& font, const QString& line, float left, float base)
+{
+    glPushMatrix();
+    glTranslatef(left / planeWidth, base / planeHeight, 0.0f);
+    glScalef(ColourLegend::textSize / planeWidth, ColourLegend::textSize / planeHeight, 0.0f);
+    font.print(line.toLatin1().constData());
+    glPopMatrix();
+}
+
+} // namespace
+
+ColourLegend::ColourLegend(const ColourScale& colourScale, const QString& name, const Box& area,
+                           const std::function<float(const QString&)>& widthOf)
+    : scale(colourScale), box(area)
+{
+    // The bar takes the right 60 %, the name what is left of it.
+    const float width = box.right - box.left;
+    bar.left = box.left + std::max(margin * 2.0f, width * 0.4f);
+    bar.right = box.right - margin - textSize; // room for the last tick's label to stand out
+    bar.top = box.top - margin;
+    bar.bottom = bar.top - std::max(6.0f, (box.top - box.bottom) * 0.3f);
+    tickBase = box.bottom + margin;
+
+    title = name;
+    const float room = bar.left - box.left - 2.0f * margin;
+    if (widthOf(title) > room) {
+        while (!title.isEmpty() && widthOf(title + QStringLiteral("..")) > room)
+            title.chop(1);
+        title += QStringLiteral("..");
+    }
+    titleLeft = box.left + margin;
+    titleBase = (box.bottom + box.top) / 2.0f - textSize * 0.35f;
+
+    const std::vector<double> values = scale.ticks(5);
+    const double step = values.size() > 1 ? values[1] - values[0] : 0.0;
+    const double span = scale.high() - scale.low();
+    float lastRight = -1e9f;
+    for (double v : values) {
+        Tick tick;
+        const double at = span > 0.0 ? (v - scale.low()) / span : 0.5;
+        tick.x = bar.left + static_cast<float>(at) * (bar.right - bar.left);
+        tick.label = RoundTicks::label(v, step);
+        const float w = widthOf(tick.label);
+        tick.labelLeft = std::clamp(tick.x - w / 2.0f, bar.left - margin, box.right - margin - w);
+        // a label that would run into the one before stays off
+        if (tick.labelLeft < lastRight + 4.0f)
+            tick.label.clear();
+        else
+            lastRight = tick.labelLeft + w;
+        ticks.push_back(tick);
+    }
+}
+
+ColourLegend::Box ColourLegend::planeBox() const
+{
+    return {box.left / planeWidth, box.bottom / planeHeight, box.right / planeWidth,
+            box.top / planeHeight};
+}
+
+void ColourLegend::draw(OutlineFont& font) const
+{
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_LIGHTING_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glColor3f(0.1f, 0.1f, 0.12f);
+    glBegin(GL_QUADS);
+    quad(box.left, box.bottom, box.right, box.top);
+    glEnd();
+
+    // the scale in strips, each shaded between its ends' colours
+    constexpr int strips = 40;
+    const double span = scale.high() - scale.low();
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= strips; ++i) {
+        const float at = static_cast<float>(i) / strips;
+        const float x = bar.left + at * (bar.right - bar.left);
+        colour(scale.colourOf(scale.low() + at * span));
+        glVertex2f(x / planeWidth, bar.bottom / planeHeight);
+        glVertex2f(x / planeWidth, bar.top / planeHeight);
+    }
+    glEnd();
+
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glLineWidth(1.0f);
+    glBegin(GL_LINES);
+    for (const Tick& tick : ticks) {
+        glVertex2f(tick.x / planeWidth, bar.bottom / planeHeight);
+        glVertex2f(tick.x / planeWidth, (bar.bottom - 3.0f) / planeHeight);
+    }
+    glEnd();
+    for (const Tick& tick : ticks)
+        if (!tick.label.isEmpty())
+            text(font, tick.label, tick.labelLeft, tickBase);
+    text(font, title, titleLeft, titleBase);
+
+    glPopMatrix();
+    glPopAttrib();
+}

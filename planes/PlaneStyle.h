@@ -1,0 +1,30 @@
+#pragma once
+
+// How a plane's items are ordered when a chart can sort them.
+namespace BarSort {
+enum : int { AsInFile = 0, Ascending = 1, Descending = 2 };
+}
+
+// What a plane request chooses beyond its columns and placement. Every field at its default
+// gives the plane of a request that chooses nothing.
+struct PlaneStyle
+{
+    // The column whose values colour the items (a map's regions, a chart's bars); -1 for the
+    // kind's own colours.
+    int colourColumn = -1;
+    // A bar chart's order (BarSort), and how many bars it shows: 0 for all, else the showCount
+    // largest values, or the smallest with showBottom.
+    int sort = BarSort::AsInFile;
+    int showCount = 0;
+    bool showBottom = false;
+
+    bool isDefault() const
+    {
+        return colourColumn < 0 && sort == BarSort::AsInFile && showCount == 0 && !showBottom;
+    }
+    friend bool operator==(const PlaneStyle& a, const PlaneStyle& b)
+    {
+        return a.colourColumn == b.colourColumn && a.sort == b.sort && a.showCount == b.showCount &&
+               a.showBottom == b.showBottom;
+    }
+};
