@@ -47,6 +47,10 @@ Window::Window()
 
     connect(glWidget, &GLWidget::updateGUI, this, &Window::removeItem);
     connect(glWidget, &GLWidget::visibleGUI, this, &Window::setVisibility);
+    // How many rows are picked at once; without a pick the line says what the load said.
+    connect(glWidget, &GLWidget::pickChanged, this, [this](int rows) {
+        statusLabel->setStatus(rows == 0 ? loadStatus : pickedText(rows));
+    });
 
     // A data file dropped anywhere on the window loads like one chosen on the load tab.
     setAcceptDrops(true);
@@ -154,4 +158,9 @@ void Window::animateBar()
 void Window::animatePie()
 {
     pieTab->requestAnimate();
+}
+
+QString Window::pickedText(int rows)
+{
+    return rows == 1 ? tr("1 row picked") : tr("%1 rows picked").arg(rows);
 }

@@ -138,6 +138,8 @@ public:
     // The view can take planes, and the scene has nothing left to move or redraw.
     bool viewReady() const;
     bool viewSettled() const;
+    // "1 row picked", "N rows picked": the status line while rows are picked at once.
+    static QString pickedText(int rows);
     // A refusal or warning: in the status line, and on standard output as before.
     void report(const QString& line);
     // Asks where to save: caption, filter, start folder; empty when cancelled. Replaceable, so

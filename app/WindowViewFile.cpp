@@ -201,6 +201,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
             view.planes.push_back(plane);
         }
     }
+    view.picked = scene->pick.rows();
     QString reason;
     if (!view.write(path, reason))
         return failed(reason);
@@ -273,6 +274,10 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     QString reason;
     if (!buildRequests(view, *table, requests, reason))
         return refuse(reason);
+    if (!view.picked.empty() && view.picked.back() >= table->getRowCount())
+        return refuse(tr("\"picked\" names row %1, but the data file has %2 rows")
+                          .arg(view.picked.back())
+                          .arg(table->getRowCount()));
 
     fileEdit->setText(dataPath);
     if (!finishLoad(glWidget->takeTable(std::move(table), true), dataPath))
@@ -310,12 +315,17 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
 
     nextPlanePos = view.proposal;
     showProposal();
+    if (!view.picked.empty())
+        glWidget->setPick(view.picked);
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
     if (flatPlaneKind != 0) {
         tabOf(flatPlaneKind)->planeBox->setCurrentIndex(flatPlaneIndex);
         animatePlane(flatPlaneKind, flatPlaneIndex);
     }
-    statusLabel->setStatus(tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName()));
+    QString status = tr("%1; view %2").arg(loadStatus, QFileInfo(path).fileName());
+    if (!view.picked.empty())
+        status += QStringLiteral("; ") + pickedText(glWidget->pickedRows());
+    statusLabel->setStatus(status);
     return true;
 }

@@ -560,6 +560,91 @@ void loadStall()
 
 } // namespace
 
+// Picking many rows at once at 100,000 rows: from the release of a Shift+drag rectangle over
+// 10,000 bars to the frame that shows them lit on the bar chart and the pie with their links,
+// against a plain click on one bar to its highlighted frame.
+void brush100k()
+{
+    const int rows = 100000;
+    std::unique_ptr<Window> window = windowWithRows(rows);
+    if (!window) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    GLWidget* view = window->glWidget;
+    SwapCounter counter(view);
+    addBarAndPie(*window);
+    waitForFrame(counter);
+    settle(counter, 300, 60000);
+    if (view->scene->barPlanes.empty()) {
+        std::printf("no bar chart at %d rows\n", rows);
+        return;
+    }
+    planeBar* bars = view->scene->barPlanes.front();
+    const auto middle = [bars](int row) { return bars->places.barLeft(row) + bars->barWidth / 2; };
+    const auto clear = [&] {
+        sendMouse(view, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton);
+        waitForFrame(counter);
+        settle(counter, 300, 60000);
+    };
+
+    std::vector<double> clickTimes;
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at = ViewProjection::onScreen(view, bars, i % 2 == 0 ? 0.3f : 0.7f, 0.13f);
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        waitForFrame(counter);
+        clickTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        settle(counter, 200, 60000);
+    }
+    clear();
+
+    // from the middle of bar 45,000 to that of bar 54,999, across the base line
+    const QPointF from = ViewProjection::onScreen(view, bars, middle(45000), 0.05f);
+    const QPointF to = ViewProjection::onScreen(view, bars, middle(54999), 0.5f);
+    std::vector<double> brushTimes;
+    std::vector<double> fullTimes;
+    int picked = 0;
+    int firstLinks = 0;
+    int allLinks = 0;
+    for (int i = 0; i < 3; ++i) {
+        sendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                  Qt::ShiftModifier);
+        sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+        waitForFrame(counter);
+        settle(counter, 200, 60000);
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                  Qt::ShiftModifier);
+        waitForFrame(counter);
+        brushTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        // the first frame draws a sample of the picked rows' links, the next one all of them
+        firstLinks = view->scene->linksDrawn;
+        waitForFrame(counter);
+        fullTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        allLinks = view->scene->linksDrawn;
+        picked = view->scene->pick.count();
+        settle(counter, 200, 60000);
+        clear();
+    }
+    const double click = median(clickTimes);
+    const double brush = median(brushTimes);
+    std::printf("%d rows: click to highlighted frame %.3f s; rectangle of %d rows, release to "
+                "lit frame %.3f s (%d links), to the frame with every link %.3f s (%d links, "
+                "%.2f times the click)\n",
+                rows, click, picked, brush, firstLinks, median(fullTimes), allLinks,
+                median(fullTimes) / std::max(click, 1e-9));
+    if (click <= 0.0) {
+        std::printf("no click timed\n");
+        return;
+    }
+    Benchmark::reportRatio("brush_100k", brush / click);
+}
+
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
 PLEXIMA_BENCHMARK("drag_100k", true, frames100k);
@@ -567,3 +652,4 @@ PLEXIMA_BENCHMARK("scatter_drag_100k", true, scatterDrag100k);
 PLEXIMA_BENCHMARK("handle_frame_100k", true, handleFrame100k);
 PLEXIMA_BENCHMARK("plane_memory", true, planeMemory);
 PLEXIMA_BENCHMARK("load_stall", true, loadStall);
+PLEXIMA_BENCHMARK("brush_100k", true, brush100k);

@@ -18,6 +18,6 @@ bool KeptLinksKey::sameAs(const KeptLinksKey& other) const
            planeSet == other.planeSet && poses.size() == other.poses.size() &&
            sameBytes(poses.data(), other.poses.data(), poses.size()) &&
            highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&
-           rowCount == other.rowCount && moving == other.moving &&
-           movingBudget == other.movingBudget;
+           rowCount == other.rowCount && pickVersion == other.pickVersion &&
+           moving == other.moving && movingBudget == other.movingBudget;
 }

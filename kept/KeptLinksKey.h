@@ -19,6 +19,8 @@ struct KeptLinksKey
     int highlightRecord = -1;
     int highlightItem = -1;
     int rowCount = 0;
+    // The rows picked at once (brushing) the links narrow to, by the pick's version.
+    std::uint64_t pickVersion = 0;
     // Links are sampled while a plane moves.
     bool moving = false;
     std::size_t movingBudget = 0;

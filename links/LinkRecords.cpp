@@ -68,6 +68,26 @@ std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const Link
     return result;
 }
 
+std::vector<LinkPair> pickedPairs(const LinkRecord& a, const LinkRecord& b,
+                                  const std::vector<int>& rows, int rowCount)
+{
+    const int end = std::min({std::max(rowCount, 0), a.rows, b.rows});
+    std::vector<LinkPair> result;
+    result.reserve(rows.size());
+    for (int k : rows) {
+        if (k < 0)
+            continue;
+        if (k >= end)
+            break;
+        const int itemA = a.item(k);
+        const int itemB = b.item(k);
+        if (itemA == LinkRecord::none || itemB == LinkRecord::none)
+            continue;
+        result.push_back({itemA, itemB});
+    }
+    return result;
+}
+
 std::vector<LinkPair> sample(std::vector<LinkPair> pairs, std::size_t budget)
 {
     if (pairs.size() <= budget)

@@ -25,6 +25,11 @@ LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns);
 std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const LinkRecord* highlight,
                             int highlightItem, int rowCount);
 
+// The links between the planes of `a` and `b` of the picked `rows` only (ascending), in row
+// order; rows past the end of either record or of `rowCount` have none.
+std::vector<LinkPair> pickedPairs(const LinkRecord& a, const LinkRecord& b,
+                                  const std::vector<int>& rows, int rowCount);
+
 // At most `budget` of `pairs`, spread evenly: every k-th link from the first, k the smallest
 // step that keeps within the budget. All of them when they fit; none for a budget of 0.
 std::vector<LinkPair> sample(std::vector<LinkPair> pairs, std::size_t budget);

@@ -135,6 +135,14 @@ void SceneLinks::buildLinkChain()
                                       linkRecords[static_cast<std::size_t>(highlightRecord)].plane);
 }
 
+const LinkRecord* SceneLinks::recordOf(const planeBase* plane) const
+{
+    for (const LinkRecord& record : linkRecords)
+        if (record.plane == plane)
+            return &record;
+    return nullptr;
+}
+
 std::vector<LinkPair> SceneLinks::linkPairs(planeBase* a, planeBase* b) const
 {
     const LinkRecord* first = nullptr;
@@ -147,6 +155,8 @@ std::vector<LinkPair> SceneLinks::linkPairs(planeBase* a, planeBase* b) const
     }
     if (!first || !second)
         return {};
+    if (!pick.empty())
+        return LinkRecords::pickedPairs(*first, *second, pick.rows(), linkRowCount);
     const LinkRecord* highlight =
         highlightRecord != -1 ? &linkRecords[static_cast<std::size_t>(highlightRecord)] : nullptr;
     return LinkRecords::pairs(*first, *second, highlight, highlightItem, linkRowCount);
@@ -170,7 +180,8 @@ void SceneLinks::drawLinks()
     if (linkChain.size() < 2)
         return;
 
-    const bool moving = planeMoving();
+    const bool moving = planeMoving() || thinOnce;
+    thinOnce = false;
     linksThinned = moving;
     const planeBase* seam = highlightRecord != -1
                                 ? linkRecords[static_cast<std::size_t>(highlightRecord)].plane
@@ -198,7 +209,8 @@ void SceneLinks::drawLinks()
             if (entry.first == p)
                 return entry.second;
         }
-        if (!moving) {
+        // Links of picked rows place only the items they end at, as a moving frame does.
+        if (!moving && pick.empty()) {
             placed.emplace_back(p, LinkCurves::planeItems(p->pose(), p->anchors()));
             return placed.back().second;
         }
@@ -265,7 +277,8 @@ KeptLinksKey SceneLinks::keptLinksKey()
     key.highlightRecord = highlightRecord;
     key.highlightItem = highlightItem;
     key.rowCount = linkRowCount;
-    key.moving = planeMoving();
+    key.pickVersion = pick.version();
+    key.moving = planeMoving() || thinOnce;
     key.movingBudget = movingLinkBudget;
     return key;
 }

@@ -3,6 +3,7 @@
 #include "common/Point3.h"
 #include "kept/KeptLinks.h"
 #include "links/LinkTypes.h"
+#include "links/RowPick.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,10 @@ public:
     std::vector<planeBase*> linkChain;
     std::vector<Point3> curvePoints;
     std::vector<Point3> curveScratch;
+    // The rows picked at once: while it holds any, the links are those of its rows alone.
+    RowPick pick;
+    // The record of `plane`, or null.
+    const LinkRecord* recordOf(const planeBase* plane) const;
 
     // A record for `plane`, whose items stand for the rows of `table` through `columns`: a
     // plane with `perColumn` items has one per listed column, others one per row.
@@ -52,6 +57,10 @@ public:
     // The last frame drew a sample of the links because a plane moved. A plane can come to rest
     // inside that very frame (a flight lands as it is drawn), so the scene then wants one more.
     bool linksThinned = false;
+    // The pick changed: a pick of more rows than the budget draws a sample of its links in the
+    // next frame, as a moving frame does, so the lit planes show at once; the frame after it
+    // draws every link.
+    void pickChanged() { thinOnce = pick.count() > static_cast<int>(movingLinkBudget); }
 
     // The links of a still scene, kept as a picture: a frame in which nothing the links depend
     // on changed (a handle lighting up, an expose) copies it instead of drawing every curve.
@@ -70,4 +79,7 @@ public:
 
 protected:
     ~SceneLinks() = default;
+
+private:
+    bool thinOnce = false;
 };

@@ -1,5 +1,7 @@
 #include "planes/Unprojection.h"
 
+#include <cmath>
+
 namespace Unprojection {
 
 Point3 toEye(float x, float y, float depth, float width, float height, const float projection[16])
@@ -16,6 +18,26 @@ Point3 toEye(float x, float y, float depth, float width, float height, const flo
     const float nz = 2.0f * depth - 1.0f;
     const float w = nz / p23 - p22 / (p32 * p23);
     return {nx / (p00 * w), ny / (p11 * w), 1.0f / (p32 * w)};
+}
+
+bool onPlane(float x, float y, float width, float height, const float projection[16],
+             const PlanePose& pose, float& u, float& v)
+{
+    // The eye sits at the origin; any depth gives a second point of the ray.
+    const Point3 eye = PlaneGeometry::worldToLocal(pose, {0.0f, 0.0f, 0.0f});
+    const Point3 along =
+        PlaneGeometry::worldToLocal(pose, toEye(x, y, 0.5f, width, height, projection));
+    const float dz = along.z - eye.z;
+    if (!(dz != 0.0f))
+        return false;
+    const float t = -eye.z / dz;
+    if (!(t > 0.0f) || !std::isfinite(t))
+        return false;
+    const Point3 hit{eye.x + t * (along.x - eye.x), eye.y + t * (along.y - eye.y), 0.0f};
+    const Point3 units = PlaneGeometry::localToPlaneUnits(hit);
+    u = units.x;
+    v = units.y;
+    return true;
 }
 
 } // namespace Unprojection

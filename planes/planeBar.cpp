@@ -6,8 +6,11 @@
 #include "planes/ColourLegend.h"
 #include "planes/RoundTicks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -65,6 +68,10 @@ std::vector<Point3> planeBar::anchors() const
 
 void planeBar::drawContent()
 {
+    if (!picked.empty()) {
+        drawPicked();
+        return;
+    }
     const bool kept = base.copyInto([this] {
         const int lit = highlighted;
         highlighted = -1;
@@ -100,6 +107,86 @@ void planeBar::drawHighlightedBar()
     const float reach = 4.0f / 1024.0f;
     drawPoints(x - reach, x + barWidth + reach);
     glPopAttrib();
+}
+
+void planeBar::drawPicked()
+{
+    if (!base.copyInto([this] { drawChart(); }))
+        drawChart();
+    // As with one highlighted bar: bars overlap nothing but the points, which go on top again.
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    // Only the points within reach of a lit bar are drawn again, found by the spans the bars
+    // cover (a point is five pixels wide).
+    const float reach = 4.0f / 1024.0f;
+    // Thousands of bars share a pixel column: a bar that reaches no pixel centre of the 1024
+    // pixel wide target, by a margin of a sixteenth of a pixel for the rasteriser's rounding,
+    // leaves no pixel and is not sent.
+    const float margin = 1.0f / 16.0f;
+    std::vector<std::pair<float, float>> spans;
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glBegin(GL_QUADS);
+    for (int row : picked) {
+        const float x = places.barLeft(row);
+        if (std::isnan(x) || std::isnan(places.anchor(row).y))
+            continue;
+        const float left = x * 1024.0f - margin - 0.5f;
+        const float right = (x + barWidth) * 1024.0f + margin - 0.5f;
+        if (std::ceil(left) > std::floor(right))
+            continue;
+        const float height = places.barHeight(row);
+        glVertex2f(x, bottomMargin);
+        glVertex2f(x + barWidth, bottomMargin);
+        glVertex2f(x + barWidth, bottomMargin + height);
+        glVertex2f(x, bottomMargin + height);
+        spans.emplace_back(x - reach, x + barWidth + reach);
+    }
+    glEnd();
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<float, float>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    for (const Point3& p : anchors()) {
+        if (std::isnan(p.y))
+            continue;
+        // the last span starting at or before the point
+        auto after = std::upper_bound(
+            merged.begin(), merged.end(), p.x,
+            [](float x, const std::pair<float, float>& span) { return x < span.first; });
+        if (after != merged.begin() && p.x <= std::prev(after)->second)
+            glVertex2f(p.x, p.y);
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+std::vector<int> planeBar::itemsIn(float u0, float v0, float u1, float v1) const
+{
+    const float left = std::min(u0, u1);
+    const float right = std::max(u0, u1);
+    const float bottom = std::min(v0, v1);
+    const float top = std::max(v0, v1);
+    // The bar of an anchor as a click finds it: centred on the anchor's x, from the base line
+    // to twice the anchor's height above it.
+    std::vector<int> rows;
+    const std::vector<Point3> points = anchors();
+    for (std::size_t row = 0; row < points.size(); ++row) {
+        const Point3& p = points[row];
+        if (std::isnan(p.y))
+            continue;
+        const float barTop = bottomMargin + (p.y - bottomMargin) * 2.0f;
+        if (p.x - barWidth * 0.5f <= right && left <= p.x + barWidth * 0.5f &&
+            bottomMargin <= top && bottom <= barTop)
+            rows.push_back(static_cast<int>(row));
+    }
+    return rows;
 }
 
 void planeBar::drawPoints(float from, float to)

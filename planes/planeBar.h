@@ -28,6 +28,8 @@ public:
     int itemCount() const override { return places.rowCount(); }
     Point3 itemPoint(int item) const override { return places.anchor(item); }
     std::vector<Point3> anchors() const override;
+    // The bars that reach into the box, from their base line to their top.
+    std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const override;
 
     void drawGridLine(float y, int which);
     // A grid line at y labelled with `label`.
@@ -66,6 +68,9 @@ public:
     int labelsDrawn = 0;
 
 private:
+    // The chart with the bars of the pick of many rows lit: the kept chart, those bars, and
+    // every anchor point again.
+    void drawPicked();
     // The grid: four lines at quarters of maxValue for the plain chart, round ticks from 0 for a
     // chart with a style of its own.
     void drawGrid();

@@ -329,6 +329,44 @@ bool planeBase::pickItem(float x, float y)
     return false;
 }
 
+bool planeBase::surfaceAt(float x, float y, float& u, float& v) const
+{
+    const float width = view ? static_cast<float>(view->logicalWidth()) : 1024.0f;
+    const float height = view ? static_cast<float>(view->logicalHeight()) : 768.0f;
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    return Unprojection::onPlane(x, y, width, height, projection, pose(), u, v);
+}
+
+std::vector<int> planeBase::itemsIn(float u0, float v0, float u1, float v1) const
+{
+    const float left = std::min(u0, u1);
+    const float right = std::max(u0, u1);
+    const float bottom = std::min(v0, v1);
+    const float top = std::max(v0, v1);
+    std::vector<int> items;
+    const std::vector<Point3> points = anchors();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point3& p = points[i];
+        if (left <= p.x && p.x <= right && bottom <= p.y && p.y <= top)
+            items.push_back(static_cast<int>(i));
+    }
+    return items;
+}
+
+void planeBase::setPicked(std::vector<int> items)
+{
+    if (items == picked)
+        return;
+    picked = std::move(items);
+    needsRedraw = true;
+}
+
+bool planeBase::isPicked(int item) const
+{
+    return std::binary_search(picked.begin(), picked.end(), item);
+}
+
 void planeBase::clearHighlight()
 {
     if (highlighted == -1)

@@ -72,6 +72,16 @@ public:
     // Whether the mouse at view pixel (x, y) is on this plane, and where in plane units.
     bool locate(float x, float y, float& u, float& v);
     void clearHighlight();
+    // Where the view ray through mouse (x, y) meets this plane's surface, extended past its
+    // edges, in plane units; false when it does not.
+    bool surfaceAt(float x, float y, float& u, float& v) const;
+    // The items inside the plane-unit box from (u0, v0) to (u1, v1) (corners in any order),
+    // ascending: by default those whose anchor lies in it.
+    virtual std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const;
+    // The items lit by the scene's pick of many rows; marks the plane for a redraw when they
+    // changed.
+    void setPicked(std::vector<int> items);
+    bool isPicked(int item) const;
 
     // Navigation.
     void showIcons();
@@ -112,6 +122,9 @@ public:
     // The anchors of a plane that keeps them (see itemPoint).
     std::vector<Point3> itemPoints;
     int highlighted = -1;
+    // The items that stand for rows picked at once (brushing), ascending; empty without a pick.
+    // Drawn like the highlighted item.
+    std::vector<int> picked;
     // What the plane's request chose beyond its columns; set before setData, which reads it.
     PlaneStyle style;
 

@@ -261,6 +261,10 @@ unsigned int planeMap::regionTexture(int row) const
 
 void planeMap::drawContent()
 {
+    if (!picked.empty()) {
+        drawPicked();
+        return;
+    }
     if (!base.copyInto([this] { drawMap(-1); })) {
         drawMap(highlighted);
         return;
@@ -283,6 +287,23 @@ void planeMap::drawContent()
     if (box[0] * 1024.0f < legend[2] && legend[0] < box[2] * 1024.0f &&
         box[1] * 768.0f < legend[3] && legend[1] < box[3] * 768.0f)
         drawLegend();
+    glPopAttrib();
+}
+
+void planeMap::drawPicked()
+{
+    if (!base.copyInto([this] { drawMap(-1); }))
+        drawMap(-1);
+    glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_TEXTURE_2D);
+    for (int row : picked)
+        if (regionTexture(row) != 0)
+            drawRegion(row);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    constexpr float everywhere = std::numeric_limits<float>::infinity();
+    drawDots({-everywhere, -everywhere, everywhere, everywhere});
     glPopAttrib();
 }
 

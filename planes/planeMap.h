@@ -66,6 +66,9 @@ public:
     OutlineFont font;
 
 private:
+    // The map with the regions of the pick of many rows lit: the kept map, their pictures in
+    // row order, and every dot again.
+    void drawPicked();
     int column(std::size_t i) const;
     // Draws a region's picture centred on its anchor; returns the box it covers, in plane units
     // (left, bottom, right, top).

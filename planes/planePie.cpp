@@ -57,7 +57,7 @@ void planePie::drawContent()
         const int steps = pie.steps(j);
         const int start = pie.startDegrees(j);
         const int end = pie.endDegrees(j);
-        if (j == highlighted)
+        if (j == highlighted || isPicked(j))
             glColor3f(1.0f, 1.0f, 0.0f);
         else if (static_cast<size_t>(j) < colours.size())
             glColor3f(static_cast<float>(colours[static_cast<size_t>(j)].redF()),
@@ -131,7 +131,7 @@ void planePie::drawLegend(const PieLayout& pie)
         glVertex2f(0.01f, y + 0.03f);
         glEnd();
 
-        if (j == highlighted)
+        if (j == highlighted || isPicked(j))
             glColor3f(1.0f, 1.0f, 0.0f);
         else
             glColor3f(1.0f, 1.0f, 1.0f);

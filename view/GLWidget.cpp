@@ -128,6 +128,9 @@ bool GLWidget::takeTable(std::shared_ptr<DataTable> loaded, bool read)
         return false;
     }
     table = std::move(loaded);
+    // Picked rows are rows of the table that goes.
+    if (scene)
+        scene->clearPick();
     requestFrame();
     return true;
 }
@@ -188,8 +191,12 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     makeCurrent();
     const float x = static_cast<float>(event->position().x());
     const float y = static_cast<float>(event->position().y());
-    if (!navigating) {
+    const quint64 pick = scene->pick.version();
+    if (!navigating && (event->modifiers() & Qt::ShiftModifier)) {
+        scene->brushPress(x, y);
+    } else if (!navigating) {
         scene->press(x, y);
+        notePick(pick);
     } else if (event->button() == Qt::LeftButton) {
         scene->navigatePress(x, y, 0);
     } else if (event->button() == Qt::MiddleButton) {
@@ -200,6 +207,11 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
 
 void GLWidget::mouseReleaseEvent(QMouseEvent*)
 {
+    if (scene && scene->brushActive()) {
+        const quint64 pick = scene->pick.version();
+        scene->brushRelease();
+        notePick(pick);
+    }
     if (scene)
         scene->release();
     requestFrame();
@@ -207,6 +219,13 @@ void GLWidget::mouseReleaseEvent(QMouseEvent*)
 
 void GLWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (scene && scene->brushActive()) {
+        makeCurrent();
+        scene->brushDrag(static_cast<float>(event->position().x()),
+                         static_cast<float>(event->position().y()));
+        requestFrame();
+        return;
+    }
     if (!scene || !navigating)
         return;
     makeCurrent();
@@ -217,8 +236,15 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
 
 void GLWidget::keyPressEvent(QKeyEvent* event)
 {
-    // Every key is taken here; only Control means anything. A held key repeats its press, which
-    // would only repeat the same state change.
+    // Every key is taken here; only Control and Esc mean anything. A held key repeats its
+    // press, which would only repeat the same state change.
+    if (event->key() == Qt::Key_Escape && scene && !event->isAutoRepeat()) {
+        const quint64 pick = scene->pick.version();
+        scene->clearPick();
+        notePick(pick);
+        requestFrame();
+        return;
+    }
     if (event->key() != Qt::Key_Control || event->isAutoRepeat())
         return;
     beginNavigation();
@@ -229,6 +255,27 @@ void GLWidget::keyReleaseEvent(QKeyEvent* event)
     if (event->key() != Qt::Key_Control || event->isAutoRepeat())
         return;
     endNavigation();
+}
+
+void GLWidget::notePick(quint64 version)
+{
+    if (scene && scene->pick.version() != version)
+        emit pickChanged(scene->pick.count());
+}
+
+void GLWidget::setPick(const std::vector<int>& rows)
+{
+    if (!scene)
+        return;
+    const quint64 pick = scene->pick.version();
+    scene->setPick(rows);
+    notePick(pick);
+    requestFrame();
+}
+
+int GLWidget::pickedRows() const
+{
+    return scene ? scene->pick.count() : 0;
 }
 
 void GLWidget::beginNavigation()

@@ -104,9 +104,17 @@ public:
     quint64 frameCount = 0;
     bool continuous = false;
 
+    // The rows picked at once (brushing) become `rows`, as a view file names them; the planes
+    // must be in the scene. Tells of the change like a pick by the mouse.
+    void setPick(const std::vector<int>& rows);
+    // How many rows are picked at once; 0 without a pick.
+    int pickedRows() const;
+
 signals:
     void updateGUI();
     void visibleGUI();
+    // The rows picked at once changed; `rows` is how many there are now (0: none).
+    void pickChanged(int rows);
 
 protected:
     // Follows the Control key wherever the keyboard focus is in the view's window: pressed
@@ -124,6 +132,8 @@ protected:
 
 private:
     void releaseScene();
+    // Emits pickChanged when the pick is no longer the one of `version`.
+    void notePick(quint64 version);
     bool framePending = true;
     QString loadMessage;
 };

@@ -51,6 +51,8 @@ void PlaneScene::adoptPlane(planeBase* created, int kind,
     else if (!columns.empty())
         linkColumns.push_back(columns.front());
     addLinkRecord(created, perColumn, table.get(), linkColumns);
+    if (!pick.empty())
+        brush.applyToPlanes();
     ++planeSet;
     insertIntoDrawOrder(kind);
     changed();
@@ -212,6 +214,8 @@ void PlaneScene::renderFrame(float dt)
             p->render(dt);
     }
 
+    brush.drawRectangle();
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -224,7 +228,39 @@ void PlaneScene::renderFrame(float dt)
 
 void PlaneScene::press(float x, float y)
 {
+    brush.clear();
     input.press(x, y);
+    changed();
+}
+
+void PlaneScene::brushPress(float x, float y)
+{
+    brush.press(x, y);
+    changed();
+}
+
+void PlaneScene::brushDrag(float x, float y)
+{
+    brush.drag(x, y);
+    changed();
+}
+
+void PlaneScene::brushRelease()
+{
+    brush.release();
+    changed();
+}
+
+bool PlaneScene::clearPick()
+{
+    const bool cleared = brush.clear();
+    changed();
+    return cleared;
+}
+
+void PlaneScene::setPick(std::vector<int> rows)
+{
+    brush.replace(std::move(rows));
     changed();
 }
 

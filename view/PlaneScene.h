@@ -3,6 +3,7 @@
 #include "common/SceneTypes.h"
 #include "links/SceneLinks.h"
 #include "planes/PlaneStyle.h"
+#include "view/SceneBrush.h"
 #include "view/SceneInput.h"
 #include "view/ScenePlanes.h"
 
@@ -79,9 +80,21 @@ public:
     void navigatePress(float x, float y, int button);
     void navigateDrag(float x, float y);
 
+    // Picking many rows at once (brushing), each followed by a frame: a press, drag and release
+    // with Shift held; clearing the pick (Esc); the pick of a view file. A plain press clears
+    // the pick first.
+    void brushPress(float x, float y);
+    void brushDrag(float x, float y);
+    void brushRelease();
+    bool brushActive() const { return brush.active(); }
+    bool clearPick();
+    void setPick(std::vector<int> rows);
+    const SceneBrush& brushing() const { return brush; }
+
     // Tells the view that the scene changed and wants a frame.
     void changed();
 
 private:
     SceneInput input{*this};
+    SceneBrush brush{*this, *this};
 };

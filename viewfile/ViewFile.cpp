@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -275,6 +276,12 @@ QByteArray ViewFile::toJson() const
         list.append(plane);
     }
     root.insert(QStringLiteral("planes"), list);
+    if (!picked.empty()) {
+        QJsonArray rows;
+        for (int row : picked)
+            rows.append(row);
+        root.insert(QStringLiteral("picked"), rows);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -312,7 +319,8 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
     if (!reader.onlyKeys(root,
                          {QStringLiteral("format"), QStringLiteral("version"),
                           QStringLiteral("data"), QStringLiteral("mapSet"),
-                          QStringLiteral("proposal"), QStringLiteral("planes")},
+                          QStringLiteral("proposal"), QStringLiteral("planes"),
+                          QStringLiteral("picked")},
                          QString())) {
         error = reader.error;
         return false;
@@ -350,6 +358,23 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
             return false;
         }
         read.proposal = {p[0], p[1], p[2]};
+    }
+    const QJsonValue picked = root.value(QStringLiteral("picked"));
+    if (!picked.isUndefined()) {
+        if (!picked.isArray()) {
+            error = QStringLiteral("\"picked\" must be a list of rows");
+            return false;
+        }
+        for (const QJsonValue& row : picked.toArray()) {
+            const double r = row.toDouble(-1.0);
+            if (!row.isDouble() || r < 0 || r != std::floor(r) || r > 1e9) {
+                error = QStringLiteral("\"picked\" must list whole row numbers of 0 or more");
+                return false;
+            }
+            read.picked.push_back(row.toInt());
+        }
+        std::sort(read.picked.begin(), read.picked.end());
+        read.picked.erase(std::unique(read.picked.begin(), read.picked.end()), read.picked.end());
     }
     const QJsonValue planes = root.value(QStringLiteral("planes"));
     if (!planes.isArray()) {

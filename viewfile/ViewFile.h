@@ -55,6 +55,8 @@ public:
     QString mapSet;
     std::vector<ViewPlane> planes;
     Point3 proposal{-2.0f, 4.0f, -10.0f};
+    // The rows picked at once (brushing), ascending; empty, the file names none.
+    std::vector<int> picked;
 
     QByteArray toJson() const;
     // Reads a document; false with one line in `error` for anything but a well-formed view of

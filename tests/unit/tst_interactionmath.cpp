@@ -46,6 +46,8 @@ private slots:
     void drags_data();
     void drags();
     void unprojectRoundTrip();
+    void rayOnPlane_data();
+    void rayOnPlane();
 };
 
 void InteractionMathTest::flightEnds_data()
@@ -210,6 +212,41 @@ void InteractionMathTest::unprojectRoundTrip()
                      std::fabs(back.z - eye.z) < 1e-2f,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(back.x).arg(back.y).arg(back.z)));
     }
+}
+
+void InteractionMathTest::rayOnPlane_data()
+{
+    QTest::addColumn<PlanePose>("pose");
+    QTest::addColumn<float>("u");
+    QTest::addColumn<float>("v");
+    QTest::newRow("flat") << flatPose << 0.3f << 0.7f;
+    QTest::newRow("in space, turned") << spacePose << 0.8f << 0.1f;
+    QTest::newRow("turned both ways") << PlanePose{1, 1, -7, -25, -40} << 0.5f << 0.5f;
+    // beside the plane: a rectangle's corner dragged off its edge
+    QTest::newRow("past the edge") << spacePose << 1.4f << -0.3f;
+}
+
+// A plane-unit point projected to the screen comes back through the ray alone, with no depth
+// buffer: the rectangle's second corner lies on the plane it started on.
+void InteractionMathTest::rayOnPlane()
+{
+    QFETCH(PlanePose, pose);
+    QFETCH(float, u);
+    QFETCH(float, v);
+    float m[16];
+    perspective(60.0f, 1024.0f / 768.0f, 1.0f, 1000.0f, m);
+    const Point3 eye = PlaneGeometry::localToWorld(pose, PlaneGeometry::planeUnitsToLocal(u, v));
+    const float x = (m[0] * eye.x / -eye.z + 1.0f) * 0.5f * 1024.0f;
+    const float y = (1.0f - m[5] * eye.y / -eye.z) * 0.5f * 768.0f;
+    float backU = -9.0f;
+    float backV = -9.0f;
+    QVERIFY(Unprojection::onPlane(x, y, 1024.0f, 768.0f, m, pose, backU, backV));
+    QVERIFY2(std::fabs(backU - u) < 1e-3f && std::fabs(backV - v) < 1e-3f,
+             qPrintable(QStringLiteral("%1 %2").arg(backU).arg(backV)));
+
+    // A plane behind the eye is met nowhere.
+    const PlanePose behind{2.0f, 1.5f, 8.0f, 0.0f, 0.0f};
+    QVERIFY(!Unprojection::onPlane(512.0f, 384.0f, 1024.0f, 768.0f, m, behind, backU, backV));
 }
 
 PLEXIMA_TEST_MAIN(InteractionMathTest)

@@ -62,6 +62,8 @@ void ViewFileTest::roundTrip()
     map.kind = PlaneKind::Map;
     map.colour = {3, QStringLiteral("y")};
     view.planes = {bar, pie, sorted, map};
+    QVERIFY(!view.toJson().contains("picked")); // no pick, no key: written as before
+    view.picked = {3, 17, 400000};
 
     ViewFile read;
     QString error;
@@ -70,6 +72,7 @@ void ViewFileTest::roundTrip()
     QCOMPARE(read.proposal.x, 4.0f);
     QCOMPARE(read.proposal.z, -5.0f);
     QCOMPARE(read.planes.size(), size_t(4));
+    QCOMPARE(read.picked, view.picked);
     for (size_t i = 0; i < 4; ++i) {
         const ViewPlane& a = view.planes[i];
         const ViewPlane& b = read.planes[i];
@@ -166,6 +169,12 @@ void ViewFileTest::refused_data()
         << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
                         "highlighted": -1})")
         << QStringLiteral("\"highlighted\"");
+    QTest::newRow("picked rows not a list")
+        << viewWith(mapPlane, R"("picked": 4, )") << QStringLiteral("\"picked\" must be a list");
+    QTest::newRow("a negative picked row")
+        << viewWith(mapPlane, R"("picked": [2, -1], )") << QStringLiteral("whole row numbers");
+    QTest::newRow("a picked row that is no whole number")
+        << viewWith(mapPlane, R"("picked": [2.5], )") << QStringLiteral("whole row numbers");
     QTest::newRow("two flat planes")
         << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true},
                        {"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true})")

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/SceneTypes.h"
+
+#include <vector>
+
+class ScenePlanes;
+class SceneLinks;
+
+// Picking many rows at once (brushing). With Shift held, a click on an item adds its rows to
+// the pick or takes them out, and a drag draws a rectangle on the plane it started on that
+// picks the rows of every item inside when the mouse is let go. The pick itself lives with the
+// links (SceneLinks::pick), which narrow to its rows; every plane lights the items of them.
+//
+// Pressing reads the depth buffer the last frame left, and the rectangle is drawn with OpenGL:
+// the view's context must be current.
+class SceneBrush
+{
+public:
+    SceneBrush(ScenePlanes& of, SceneLinks& linksOf) : planes(of), links(linksOf) {}
+
+    // A press with Shift held; off every plane it does nothing.
+    void press(float x, float y);
+    // The mouse moved with the button down: past a few pixels the press becomes a rectangle.
+    void drag(float x, float y);
+    // The button let go: the rectangle's items, or else the pressed item, change the pick.
+    void release();
+    // A press with Shift is under way.
+    bool active() const { return pressed; }
+
+    // Clears the pick (a plain click, Esc); true when it held rows.
+    bool clear();
+    // The pick becomes `rows` (a view file's); the single highlights go.
+    void replace(std::vector<int> rows);
+    // Sets every plane's lit items from the pick, and clears the single highlight while the
+    // pick holds rows.
+    void applyToPlanes();
+
+    // The rectangle being dragged: its plane and its corners in that plane's units.
+    bool rectangleShown() const { return shown; }
+    DrawOrderEntry rectanglePlane() const { return on; }
+    float rectangle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Draws the rectangle on its plane, over everything; nothing when none is shown.
+    void drawRectangle() const;
+
+    // How far (view pixels, either way) the mouse must move before a press draws a rectangle.
+    static constexpr float dragDistance = 3.0f;
+
+private:
+    // A pick started while one item is highlighted by a plain click begins with its rows.
+    void takeOverHighlight();
+
+    ScenePlanes& planes;
+    SceneLinks& links;
+    bool pressed = false;
+    bool shown = false;
+    DrawOrderEntry on;
+    int pressedItem = -1;
+    float pressX = 0.0f;
+    float pressY = 0.0f;
+};
