@@ -97,7 +97,12 @@ private slots:
         }
 
         waitFrames(3);
-        QCOMPARE(scene->linksDrawn, 2 * 177);
+        // a country without a life expectancy has no bar, so no link to the map or the pie
+        int withBar = 0;
+        for (int r = 0; r < view->table->getRowCount(); ++r)
+            withBar += view->table->isMissing(r, 7) ? 0 : 1;
+        QVERIFY(withBar > 150 && withBar < 177);
+        QCOMPARE(scene->linksDrawn, 2 * withBar);
 
         // Pick a country in the Americas, on the part of the map that no other plane hides.
         int picked = -1;
