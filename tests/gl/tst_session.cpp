@@ -6,10 +6,13 @@
 #include "common/OpenGL.h"
 
 #include "PanelFixture.h"
+#include "PlaneReadback.h"
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "data/DataTable.h"
 #include "panel/StatusLabel.h"
+#include "planes/ColourScale.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
@@ -18,9 +21,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 class SessionTest : public QObject
 {
@@ -30,6 +36,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void session();
+    void countySample();
 
 private:
     // Where the plane-unit point (u, v) of a plane is in the view, in logical pixels.
@@ -194,6 +201,75 @@ void SessionTest::session()
     waitFrames(2);
     QCOMPARE(scene->linksDrawn, 1); // the map's picked row, to the bar chart
     shoot("5-deleted");
+}
+
+// The county sample as the README opens it: its view, with the map coloured by unemployment,
+// the bars sorted from the highest rate and cut to the top 40, and a scatter plot.
+void SessionTest::countySample()
+{
+    Window& w = *window;
+    const QString view =
+        QDir::current().absoluteFilePath(QStringLiteral("counties/counties.plexima"));
+    QVERIFY2(QFileInfo::exists(view), "the build makes the county sample");
+    QVERIFY2(w.openFile(view), qPrintable(w.statusLabel->text()));
+    QVERIFY(QTest::qWaitFor([&w] { return w.viewSettled(); }, 60000));
+    PlaneScene* scene = w.glWidget->scene;
+    const DataTable& table = *w.glWidget->table;
+    QVERIFY(table.getRowCount() > 3000);
+    QCOMPARE(scene->mapPlanes.size(), size_t(1));
+    QCOMPARE(scene->barPlanes.size(), size_t(1));
+    QCOMPARE(scene->planeCount(), 3);
+    const int unemployment = 7;
+    QCOMPARE(table.columnNames[unemployment], QStringLiteral("unemployment"));
+
+    // The rows by rate, highest first; a missing rate counts as none.
+    std::vector<int> rows;
+    for (int r = 0; r < table.getRowCount(); ++r)
+        if (!table.isMissing(r, unemployment))
+            rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return table.getValue(a, unemployment) > table.getValue(b, unemployment);
+    });
+
+    // 40 bars, of the highest rates, from the highest on the left; the other rows have none.
+    planeBar* bars = scene->barPlanes.front();
+    std::vector<int> shown;
+    float highestHidden = -1.0f;
+    for (int row : rows) {
+        if (!std::isnan(bars->places.barLeft(row)))
+            shown.push_back(row);
+        else
+            highestHidden = std::max(highestHidden, table.getValue(row, unemployment));
+    }
+    QCOMPARE(shown.size(), size_t(40));
+    std::sort(shown.begin(), shown.end(),
+              [bars](int a, int b) { return bars->places.barLeft(a) < bars->places.barLeft(b); });
+    for (size_t i = 0; i + 1 < shown.size(); ++i)
+        QVERIFY(table.getValue(shown[i], unemployment) >=
+                table.getValue(shown[i + 1], unemployment));
+    QVERIFY(table.getValue(shown.back(), unemployment) >= highestHidden);
+    QCOMPARE(table.getValue(shown.front(), unemployment),
+             table.getValue(rows.front(), unemployment));
+
+    // On the map, the counties of the highest and the lowest rate show their ends of the scale,
+    // beside their dots.
+    planeMap* map = scene->mapPlanes.front();
+    w.glWidget->makeCurrent();
+    const QImage image = PlaneReadback::draw(map->framebuffer, [map] { map->drawContent(); });
+    w.glWidget->doneCurrent();
+    const ColourScale scale = ColourScale::forColumn(table, unemployment);
+    for (int row : {rows.front(), rows.back()}) {
+        const Point3 anchor = map->itemPoint(row);
+        const QColor want = scale.colourOf(table.getValue(row, unemployment));
+        bool found = false;
+        for (int dx = -8; dx <= 8 && !found; ++dx)
+            for (int dy = -8; dy <= 8 && !found; ++dy)
+                found = PlaneReadback::near(
+                    PlaneReadback::at(image, anchor.x + dx / 1024.0f, anchor.y + dy / 768.0f), want,
+                    2);
+        QVERIFY2(found, qPrintable(table.getCell(row, 0).text));
+    }
+    shoot("county-sample");
 }
 
 PLEXIMA_TEST_MAIN(SessionTest)
