@@ -563,35 +563,6 @@ QString DataTable::notDataFileReason() const
     return {};
 }
 
-void DataTable::Column::keepValue(float value)
-{
-    values.push_back(value);
-    if (!exact.empty())
-        exact.push_back(NumberText::widened(value));
-}
-
-void DataTable::Column::keepValue(float value, double read)
-{
-    // the float's shortest decimal gives back what was read: no more is needed
-    if (exact.empty() && (std::isnan(read) || NumberText::widened(value) == read)) {
-        values.push_back(value);
-        return;
-    }
-    if (exact.empty()) {
-        exact.reserve(values.capacity());
-        for (const float before : values)
-            exact.push_back(NumberText::widened(before));
-    }
-    values.push_back(value);
-    exact.push_back(read);
-}
-
-void DataTable::Column::dropValues()
-{
-    std::vector<float>().swap(values);
-    std::vector<double>().swap(exact);
-}
-
 DataCell DataTable::getCell(int row, int column) const
 {
     if (column < 0 || column >= getRowLength(row))

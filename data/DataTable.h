@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/NumberText.h"
+
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -137,3 +140,33 @@ private:
     bool loadFile(const QString& path, const Progress& progress);
     bool loadCsv(const QString& path, QByteArray& bytes, const Progress& progress);
 };
+
+// Inline: the CSV reader fills columns without the rest of the table.
+inline void DataTable::Column::keepValue(float value)
+{
+    values.push_back(value);
+    if (!exact.empty())
+        exact.push_back(NumberText::widened(value));
+}
+
+inline void DataTable::Column::keepValue(float value, double read)
+{
+    // the float's shortest decimal gives back what was read: no more is needed
+    if (exact.empty() && (std::isnan(read) || NumberText::widened(value) == read)) {
+        values.push_back(value);
+        return;
+    }
+    if (exact.empty()) {
+        exact.reserve(values.capacity());
+        for (const float before : values)
+            exact.push_back(NumberText::widened(before));
+    }
+    values.push_back(value);
+    exact.push_back(read);
+}
+
+inline void DataTable::Column::dropValues()
+{
+    std::vector<float>().swap(values);
+    std::vector<double>().swap(exact);
+}

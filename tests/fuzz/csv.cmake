@@ -8,6 +8,7 @@ add_executable(fuzz_csv ${CMAKE_CURRENT_LIST_DIR}/fuzz_csv.cpp
                         ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
                         ${PROJECT_SOURCE_DIR}/data/CsvNumber.cpp
                         ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
+                        ${PROJECT_SOURCE_DIR}/data/NumberText.cpp
                         ${PROJECT_SOURCE_DIR}/data/TextEncoding.cpp)
 target_include_directories(fuzz_csv PRIVATE ${PROJECT_SOURCE_DIR} ${CSV_INCLUDE_DIR})
 target_compile_definitions(fuzz_csv PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)

@@ -10,6 +10,7 @@ set(PLEXIMA_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs as a tes
 add_executable(fuzz_datatable ${CMAKE_CURRENT_LIST_DIR}/fuzz_datatable.cpp
                               ${PROJECT_SOURCE_DIR}/data/DataTable.cpp
                               ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
+                              ${PROJECT_SOURCE_DIR}/data/NumberText.cpp
                               ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
                               ${PROJECT_SOURCE_DIR}/data/CsvNumber.cpp
                               ${PROJECT_SOURCE_DIR}/data/TextEncoding.cpp
