@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,13 +121,19 @@ void place(QLineEdit* x, QLineEdit* y, QLineEdit* z, QLineEdit* rx, QLineEdit* r
     ry->setText(QStringLiteral("0"));
 }
 
-// A bar chart of the population, facing the camera, and a pie of two columns beside it.
-void addBarAndPie(Window& w)
+// A bar chart of the population, facing the camera.
+void addBar(Window& w)
 {
     w.barTitleBox->setCurrentIndex(0);
     w.barSourceBox->setCurrentIndex(0);
     place(w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY, 2, 2, -6);
     w.addBarPlane();
+}
+
+// The bar chart and a pie of two columns beside it.
+void addBarAndPie(Window& w)
+{
+    addBar(w);
     w.pieTitleBox->setCurrentIndex(0);
     w.addPieTitle();
     w.pieTitleBox->setCurrentIndex(1);
@@ -161,6 +168,66 @@ double median(std::vector<double> values)
         return 0.0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// A window of rows with planes added, its view, and the frames the view shows; no window without
+// an OpenGL view or when the file cannot be written.
+struct SettledScene
+{
+    std::unique_ptr<Window> window;
+    GLWidget* view = nullptr;
+    std::unique_ptr<SwapCounter> counter;
+};
+
+// A window of `rows` rows of the sample's shape, `addPlanes` run on it, then the event loop run
+// until their first frame is shown and no frame has come for 300 ms, at most `settleLimitMs`.
+SettledScene settledScene(int rows, const std::function<void(Window&)>& addPlanes,
+                          int settleLimitMs)
+{
+    SettledScene scene;
+    scene.window = windowWithRows(rows);
+    if (!scene.window)
+        return scene;
+    scene.view = scene.window->glWidget;
+    scene.counter = std::make_unique<SwapCounter>(scene.view);
+    addPlanes(*scene.window);
+    waitForFrame(*scene.counter);
+    settle(*scene.counter, 300, settleLimitMs);
+    return scene;
+}
+
+// Clicks bars of `bars` in turn, one left of the centre, then one right of it, so each click
+// changes the highlight: the median seconds from a click to the frame showing it.
+double timeBarClicks(GLWidget* view, SwapCounter& counter, const planeBar* bars, int clicks,
+                     int settleLimitMs)
+{
+    std::vector<double> clickTimes;
+    for (int i = 0; i < clicks; ++i) {
+        // the middle of a bar, a little above the base line
+        const float u = i % 2 == 0 ? 0.3f : 0.7f;
+        const QPointF at = ViewProjection::onScreen(view, bars, u, 0.13f);
+        const int before = bars->highlighted;
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        waitForFrame(counter);
+        clickTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (bars->highlighted == before)
+            std::printf("  click %d left the highlight at %d\n", i, before);
+        settle(counter, 200, settleLimitMs);
+    }
+    return median(clickTimes);
+}
+
+// A click on empty space, which clears a highlight or a pick and links every row again, and the
+// frames after it.
+void clickEmptySpace(GLWidget* view, SwapCounter& counter, int settleLimitMs)
+{
+    sendMouse(view, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton);
+    waitForFrame(counter);
+    settle(counter, 300, settleLimitMs);
 }
 
 // Frames drawn in two seconds after a map, a bar chart and a pie of the sample's shape settled.
@@ -224,43 +291,21 @@ struct Timings
 Timings interact(int rows, int clicks, int dragSteps)
 {
     Timings result;
-    std::unique_ptr<Window> window = windowWithRows(rows);
-    if (!window)
+    const int settleLimitMs = 30000;
+    SettledScene scene = settledScene(rows, addBarAndPie, settleLimitMs);
+    if (!scene.window)
         return result;
-    GLWidget* view = window->glWidget;
-    SwapCounter counter(view);
-    addBarAndPie(*window);
-    waitForFrame(counter);
-    settle(counter, 300, 30000);
+    GLWidget* view = scene.view;
+    SwapCounter& counter = *scene.counter;
     if (view->scene->barPlanes.empty()) {
         std::printf("no bar chart at %d rows\n", rows);
         return result;
     }
     planeBar* bars = view->scene->barPlanes.front();
+    result.highlight = timeBarClicks(view, counter, bars, clicks, settleLimitMs);
 
-    std::vector<double> clickTimes;
-    for (int i = 0; i < clicks; ++i) {
-        // the middle of a bar left of the centre, then one right of it: each click changes it
-        const float u = i % 2 == 0 ? 0.3f : 0.7f;
-        const QPointF at = ViewProjection::onScreen(view, bars, u, 0.13f);
-        const int before = bars->highlighted;
-        QElapsedTimer clock;
-        clock.start();
-        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        waitForFrame(counter);
-        clickTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
-        if (bars->highlighted == before)
-            std::printf("  click %d left the highlight at %d\n", i, before);
-        settle(counter, 200, 30000);
-    }
-    result.highlight = median(clickTimes);
-
-    // a click on empty space links every row again: the drag moves all the links
-    sendMouse(view, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
-    sendMouse(view, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton);
-    waitForFrame(counter);
-    settle(counter, 300, 30000);
+    // the drag moves all the links
+    clickEmptySpace(view, counter, settleLimitMs);
     if (bars->highlighted != -1)
         std::printf("  the bar chart kept its highlight\n");
 
@@ -315,23 +360,19 @@ void frames100k()
 // population: the median frame while the scatter plot is dragged.
 double scatterDragFrame(int rows, int dragSteps)
 {
-    std::unique_ptr<Window> window = windowWithRows(rows);
-    if (!window)
+    const auto addBarAndScatter = [](Window& w) {
+        addBar(w);
+        ScatterTab* tab = w.scatterTab;
+        tab->xBox->setCurrentIndex(1);
+        tab->yBox->setCurrentIndex(0);
+        place(tab->posX, tab->posY, tab->posZ, tab->rotX, tab->rotY, -2, 2, -8);
+        tab->requestAdd();
+    };
+    SettledScene scene = settledScene(rows, addBarAndScatter, 60000);
+    if (!scene.window)
         return 0.0;
-    Window& w = *window;
-    GLWidget* view = w.glWidget;
-    SwapCounter counter(view);
-    w.barTitleBox->setCurrentIndex(0);
-    w.barSourceBox->setCurrentIndex(0);
-    place(w.barPosX, w.barPosY, w.barPosZ, w.barRotX, w.barRotY, 2, 2, -6);
-    w.addBarPlane();
-    ScatterTab* tab = w.scatterTab;
-    tab->xBox->setCurrentIndex(1);
-    tab->yBox->setCurrentIndex(0);
-    place(tab->posX, tab->posY, tab->posZ, tab->rotX, tab->rotY, -2, 2, -8);
-    tab->requestAdd();
-    waitForFrame(counter);
-    settle(counter, 300, 60000);
+    GLWidget* view = scene.view;
+    SwapCounter& counter = *scene.counter;
     const planeBase* scatter = view->scene->plane(PlaneKind::Scatter, 0);
     if (!scatter || view->scene->barPlanes.empty()) {
         std::printf("no scatter plot or bar chart at %d rows\n", rows);
@@ -371,14 +412,11 @@ struct HandleTimings
 HandleTimings handleFrames(int rows, bool keep, int moves)
 {
     HandleTimings result;
-    std::unique_ptr<Window> window = windowWithRows(rows);
-    if (!window)
+    SettledScene settled = settledScene(rows, addBarAndPie, 60000);
+    if (!settled.window)
         return result;
-    GLWidget* view = window->glWidget;
-    SwapCounter counter(view);
-    addBarAndPie(*window);
-    waitForFrame(counter);
-    settle(counter, 300, 60000);
+    GLWidget* view = settled.view;
+    SwapCounter& counter = *settled.counter;
     PlaneScene* scene = view->scene;
     if (scene->barPlanes.empty() || scene->piePlanes.empty()) {
         std::printf("no bar chart or pie at %d rows\n", rows);
@@ -558,49 +596,29 @@ void loadStall()
     Benchmark::reportRatio("load_stall", longest / total);
 }
 
-} // namespace
-
 // Picking many rows at once at 100,000 rows: from the release of a Shift+drag rectangle over
 // 10,000 bars to the frame that shows them lit on the bar chart and the pie with their links,
 // against a plain click on one bar to its highlighted frame.
 void brush100k()
 {
     const int rows = 100000;
-    std::unique_ptr<Window> window = windowWithRows(rows);
-    if (!window) {
+    const int settleLimitMs = 60000;
+    SettledScene scene = settledScene(rows, addBarAndPie, settleLimitMs);
+    if (!scene.window) {
         std::printf("no OpenGL view\n");
         return;
     }
-    GLWidget* view = window->glWidget;
-    SwapCounter counter(view);
-    addBarAndPie(*window);
-    waitForFrame(counter);
-    settle(counter, 300, 60000);
+    GLWidget* view = scene.view;
+    SwapCounter& counter = *scene.counter;
     if (view->scene->barPlanes.empty()) {
         std::printf("no bar chart at %d rows\n", rows);
         return;
     }
     planeBar* bars = view->scene->barPlanes.front();
     const auto middle = [bars](int row) { return bars->places.barLeft(row) + bars->barWidth / 2; };
-    const auto clear = [&] {
-        sendMouse(view, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
-        sendMouse(view, QEvent::MouseButtonRelease, QPointF(4, 4), Qt::LeftButton, Qt::NoButton);
-        waitForFrame(counter);
-        settle(counter, 300, 60000);
-    };
 
-    std::vector<double> clickTimes;
-    for (int i = 0; i < 3; ++i) {
-        const QPointF at = ViewProjection::onScreen(view, bars, i % 2 == 0 ? 0.3f : 0.7f, 0.13f);
-        QElapsedTimer clock;
-        clock.start();
-        sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        waitForFrame(counter);
-        clickTimes.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
-        settle(counter, 200, 60000);
-    }
-    clear();
+    const double click = timeBarClicks(view, counter, bars, 3, settleLimitMs);
+    clickEmptySpace(view, counter, settleLimitMs);
 
     // from the middle of bar 45,000 to that of bar 54,999, across the base line
     const QPointF from = ViewProjection::onScreen(view, bars, middle(45000), 0.05f);
@@ -629,9 +647,8 @@ void brush100k()
         allLinks = view->scene->linksDrawn;
         picked = view->scene->pick.count();
         settle(counter, 200, 60000);
-        clear();
+        clickEmptySpace(view, counter, settleLimitMs);
     }
-    const double click = median(clickTimes);
     const double brush = median(brushTimes);
     std::printf("%d rows: click to highlighted frame %.3f s; rectangle of %d rows, release to "
                 "lit frame %.3f s (%d links), to the frame with every link %.3f s (%d links, "
@@ -644,6 +661,8 @@ void brush100k()
     }
     Benchmark::reportRatio("brush_100k", brush / click);
 }
+
+} // namespace
 
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
