@@ -81,6 +81,14 @@ bool yellowNear(const QImage& picture, QPointF at)
     return false;
 }
 
+// The rows of a test that runs with the bar chart turned in space and again flat in front.
+void barPoses()
+{
+    QTest::addColumn<bool>("flat");
+    QTest::newRow("in space") << false;
+    QTest::newRow("flat") << true;
+}
+
 } // namespace
 
 class BrushingTest : public QObject
@@ -135,9 +143,7 @@ std::unique_ptr<Window> BrushingTest::sceneWindow(bool flatBars)
 
 void BrushingTest::shiftClicks_data()
 {
-    QTest::addColumn<bool>("flat");
-    QTest::newRow("in space") << false;
-    QTest::newRow("flat") << true;
+    barPoses();
 }
 
 // Shift+click adds a bar's row, again takes it out; a bar highlighted by a plain click before
@@ -194,9 +200,7 @@ void BrushingTest::shiftClicks()
 
 void BrushingTest::rectangle_data()
 {
-    QTest::addColumn<bool>("flat");
-    QTest::newRow("in space") << false;
-    QTest::newRow("flat") << true;
+    barPoses();
 }
 
 // A Shift+drag from the middle of bar 10 to the middle of bar 14 across the base line draws a
