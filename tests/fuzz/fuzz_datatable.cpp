@@ -2,8 +2,9 @@
 // the table must keep its shape whatever the bytes were.
 #include "data/DataTable.h"
 
+#include <QDir>
 #include <QString>
-#include <algorithm>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +13,23 @@
 
 namespace {
 
+// The input goes into a folder of its own, made once per run and removed at its end: the reader
+// looks for map sets beside a data file and in the folders below it, so nothing else in the
+// temporary folder may be read or slow it down.
 const QString& inputPath()
 {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/plexima-fuzz-XXXXXX"));
     static const QString path = [] {
-        char name[] = "/tmp/plexima-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
+        if (!folder.isValid())
             std::abort();
-        close(fd);
-        static char toRemove[sizeof name];
-        std::copy(name, name + sizeof name, toRemove);
-        std::atexit([] { unlink(toRemove); });
-        return QString::fromLocal8Bit(name);
+        return folder.filePath(QStringLiteral("input.txt"));
     }();
     return path;
 }
 
 void writeInput(const uint8_t* data, size_t size)
 {
-    const int fd = open(inputPath().toLocal8Bit().constData(), O_WRONLY | O_TRUNC);
+    const int fd = open(inputPath().toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         std::abort();
     while (size > 0) {
