@@ -5,6 +5,7 @@
 #include "common/SceneTypes.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
+#include "planes/TexturedQuad.h"
 
 #include <QString>
 
@@ -73,16 +74,7 @@ void PlaneIcon::draw()
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x, y, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x + width, y, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + width, y + height, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x, y + height, 0.0f);
-    glEnd();
+    TexturedQuad::draw(x, y, x + width, y + height);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 }

@@ -9,6 +9,7 @@
 #include "planes/PlaneHost.h"
 #include "planes/PlaneViewport.h"
 #include "planes/PoseAnimation.h"
+#include "planes/TexturedQuad.h"
 #include "planes/Unprojection.h"
 
 #include <algorithm>
@@ -161,16 +162,7 @@ void planeBase::drawRectangle() const
     glTranslatef(posX, posY, posZ);
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
     glRotatef(rotX, 1.0f, 0.0f, 0.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-4.0f, -3.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(0.0f, -3.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(0.0f, 0.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-4.0f, 0.0f, 0.0f);
-    glEnd();
+    TexturedQuad::draw(-4.0f, -3.0f, 0.0f, 0.0f);
 }
 
 // A plane's work in each frame: its 2D/3D flight, its texture when something changed, and its

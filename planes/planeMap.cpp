@@ -10,6 +10,7 @@
 #include "planes/RegionPictures.h"
 #include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
+#include "planes/TexturedQuad.h"
 
 #include <cmath>
 #include <limits>
@@ -315,29 +316,11 @@ void planeMap::drawMap(int lit)
     // Without a map picture the clear colour stays under the dots.
     if (mapTexture != 0) {
         glBindTexture(GL_TEXTURE_2D, mapTexture);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1.0f, 1.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
+        TexturedQuad::draw(0.0f, 0.0f, 1.0f, 1.0f);
     }
     if (fillTexture != 0) {
         glBindTexture(GL_TEXTURE_2D, fillTexture);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(1.0f, 1.0f);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
+        TexturedQuad::draw(0.0f, 0.0f, 1.0f, 1.0f);
     }
     if (regionTexture(lit) != 0)
         drawRegion(lit);
@@ -359,16 +342,7 @@ std::array<float, 4> planeMap::drawRegion(int row)
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(anchor.x - w / 2.0f, anchor.y - t / 2.0f, 0.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(w, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(w, t);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(0.0f, t);
-    glEnd();
+    TexturedQuad::draw(0.0f, 0.0f, w, t);
     glPopMatrix();
     return {anchor.x - w / 2.0f, anchor.y - t / 2.0f, anchor.x + w / 2.0f, anchor.y + t / 2.0f};
 }
