@@ -41,6 +41,13 @@ QString line(const QString& name, const QString& value)
     return QLatin1Char('\n') + HoverText::clipped(name) + QStringLiteral(": ") + value;
 }
 
+// The first line of a row's tip: the text of its title column, or "row 3" without one (-1).
+QString rowTitle(const DataTable& table, int titleColumn, int row)
+{
+    return titleColumn < 0 ? QStringLiteral("row %1").arg(row + 1)
+                           : HoverText::clipped(table.getCell(row, titleColumn).text);
+}
+
 } // namespace
 
 namespace HoverText {
@@ -85,12 +92,21 @@ QString region(const DataTable& table, int row)
 
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
 {
-    const QString title = titleColumn < 0 ? QStringLiteral("row %1").arg(row + 1)
-                                          : clipped(table.getCell(row, titleColumn).text);
-    QString text =
-        title + line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
+    QString text = rowTitle(table, titleColumn, row) +
+                   line(columnName(table, valueColumn), value(table.getCell(row, valueColumn)));
     if (!onMap(table, row))
         text += QStringLiteral("\nnot on the map");
+    return text;
+}
+
+QString point(const DataTable& table, const std::vector<int>& columns, int row)
+{
+    const int titleColumn = table.getType(row, 0) == ColumnType::String ? 0 : -1;
+    QString text = rowTitle(table, titleColumn, row);
+    for (const int column : columns) {
+        if (column >= 0)
+            text += line(columnName(table, column), value(table.getCell(row, column)));
+    }
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class DataTable;
 struct DataCell;
@@ -27,6 +28,9 @@ QString region(const DataTable& table, int row);
 // "source: value", and "not on the map" for a row without a
 // place in a table that has places (a name its map set lacks).
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
+// A point of a scatter plot: the row's title (its first column when that is text, else "row 3"),
+// then "name: value" for each of `columns`; a negative column (no size column) is left out.
+QString point(const DataTable& table, const std::vector<int>& columns, int row);
 // Whether a row has a place on the map; true for a table without places at all.
 bool onMap(const DataTable& table, int row);
 // A column's sum over all rows, of the numbers as the file wrote them, and how many of its cells

@@ -223,23 +223,13 @@ QString scatterRefusal(const std::vector<int>& columns, const DataTable& table)
                                : QStringLiteral("cannot add scatter plot plane: it ") + wrongType;
 }
 
-// The row's title (its first column when that is text, else its number), then each plotted
-// column's value.
 QString scatterHover(const planeBase& p, int item, const DataTable& table)
 {
     const auto& scatter = static_cast<const planeScatter&>(p);
-    if (item < 0 || item >= table.getRowCount())
-        return {};
-    QString text = table.getType(item, 0) == ColumnType::String
-                       ? HoverText::clipped(table.getCell(item, 0).text)
-                       : QStringLiteral("row %1").arg(item + 1);
-    for (const int column : {scatter.xColumn(), scatter.yColumn(), scatter.sizeColumn()}) {
-        if (column < 0)
-            continue;
-        text += QLatin1Char('\n') + HoverText::clipped(columnName(table, column)) +
-                QStringLiteral(": ") + HoverText::value(table.getCell(item, column));
-    }
-    return text;
+    return item >= 0 && item < table.getRowCount()
+               ? HoverText::point(
+                     table, {scatter.xColumn(), scatter.yColumn(), scatter.sizeColumn()}, item)
+               : QString();
 }
 
 std::vector<int> scatterColumns(const planeBase& p)

@@ -20,6 +20,8 @@ private slots:
     void longTextsClipped();
     void barSaysWhatIsMissing_data();
     void barSaysWhatIsMissing();
+    void pointOfAScatterPlot_data();
+    void pointOfAScatterPlot();
     void sliceCountsMissingValues();
     void numbersAsWritten_data();
     void numbersAsWritten();
@@ -75,6 +77,7 @@ void HoverTextTest::longTextsClipped_data()
     QTest::addColumn<QString>("item");
     QTest::newRow("a region's name") << QStringLiteral("region");
     QTest::newRow("a bar's title") << QStringLiteral("bar");
+    QTest::newRow("a point's title") << QStringLiteral("point");
     QTest::newRow("a column's name") << QStringLiteral("column");
 }
 
@@ -94,8 +97,9 @@ void HoverTextTest::longTextsClipped()
         {{DataCell{0, longName ? QStringLiteral("A") : huge, ColumnType::String},
           DataCell{0, QStringLiteral("A"), ColumnType::String},
           DataCell{12.5f, {}, ColumnType::Float}}});
-    const QString text =
-        item == QLatin1String("bar") ? HoverText::bar(table, 0, 2, 0) : HoverText::region(table, 0);
+    const QString text = item == QLatin1String("bar")     ? HoverText::bar(table, 0, 2, 0)
+                         : item == QLatin1String("point") ? HoverText::point(table, {2}, 0)
+                                                          : HoverText::region(table, 0);
     QVERIFY2(text.size() < 3 * HoverText::maxTextLength, qPrintable(QString::number(text.size())));
     QVERIFY(text.contains(QString(HoverText::maxTextLength - 1, QLatin1Char('a')) + QChar(0x2026)));
     QVERIFY(text.endsWith(QStringLiteral(": 12.5")));
@@ -137,6 +141,43 @@ void HoverTextTest::barSaysWhatIsMissing()
                       {name("Atlantis"), name(""), number(none), number(none), number(7)}});
     table.joined = joined;
     QCOMPARE(HoverText::bar(table, 0, 4, row), text);
+}
+
+void HoverTextTest::pointOfAScatterPlot_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("sizeColumn");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("named, sized")
+        << true << 3 << QStringLiteral("Oregon\nincome: 4660\nilliteracy: 0.6%\npopulation: 2284");
+    QTest::newRow("without a size column")
+        << true << -1 << QStringLiteral("Oregon\nincome: 4660\nilliteracy: 0.6%");
+    QTest::newRow("first column of numbers: numbered")
+        << false << -1 << QStringLiteral("row 2\nincome: 4660\nilliteracy: 0.6%");
+}
+
+// A point says its row's name when the first column is text, else the row's number, then the
+// value of each column it is plotted by.
+void HoverTextTest::pointOfAScatterPlot()
+{
+    QFETCH(bool, named);
+    QFETCH(int, sizeColumn);
+    QFETCH(QString, text);
+    const auto title = [named](const char* name, float code) {
+        return named ? DataCell{0, QString::fromLatin1(name), ColumnType::String}
+                     : DataCell{code, {}, ColumnType::Float};
+    };
+    DataTable table;
+    table.setContent(
+        {QStringLiteral("name"), QStringLiteral("income"), QStringLiteral("illiteracy"),
+         QStringLiteral("population")},
+        {named ? ColumnType::String : ColumnType::Float, ColumnType::Float, ColumnType::Percent,
+         ColumnType::Float},
+        {{title("Ohio", 39), DataCell{4561, {}, ColumnType::Float},
+          DataCell{0.8f, {}, ColumnType::Percent}, DataCell{10735, {}, ColumnType::Float}},
+         {title("Oregon", 41), DataCell{4660, {}, ColumnType::Float},
+          DataCell{0.6f, {}, ColumnType::Percent}, DataCell{2284, {}, ColumnType::Float}}});
+    QCOMPARE(HoverText::point(table, {1, 2, sizeColumn}, 1), text);
 }
 
 void HoverTextTest::sliceCountsMissingValues()
