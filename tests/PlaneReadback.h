@@ -2,6 +2,8 @@
 
 #include "common/OpenGL.h"
 
+#include "planes/planeBase.h"
+
 #include <QColor>
 #include <QImage>
 #include <algorithm>
@@ -50,6 +52,12 @@ inline QImage draw(unsigned int framebuffer, const std::function<void()>& drawin
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     return image.mirrored();
+}
+
+// What `plane` draws of its chart, drawn into its own render target and read back.
+inline QImage drawn(planeBase& plane)
+{
+    return draw(plane.framebuffer, [&plane] { plane.drawContent(); });
 }
 
 // The picture's pixel at a plane-unit point.

@@ -62,7 +62,7 @@ float barMiddle(const planeBar* bars, int row)
 QImage planePicture(GLWidget* view, planeBase* plane)
 {
     view->makeCurrent();
-    return PlaneReadback::draw(plane->framebuffer, [plane] { plane->drawContent(); });
+    return PlaneReadback::drawn(*plane);
 }
 
 const QColor yellow(255, 255, 0);

@@ -1,5 +1,6 @@
 #include "common/OpenGL.h"
 
+#include "PlaneFixture.h"
 #include "PlaneReadback.h"
 #include "TargaFiles.h"
 #include "TestSupport.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using PlaneReadback::at;
+using PlaneReadback::drawn;
 using PlaneReadback::near;
 
 namespace {
@@ -104,7 +106,7 @@ int countColour(const QImage& image, const QColor& colour)
 
 } // namespace
 
-class ChartPlanesTest : public QObject
+class ChartPlanesTest : public QObject, public PlaneFixture
 {
     Q_OBJECT
 
@@ -141,20 +143,8 @@ private slots:
     void mapPicturesShared();
 
 private:
-    QImage drawn(planeBase& plane)
-    {
-        return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
-    }
-    template <typename Plane> std::unique_ptr<Plane> make(DataTable table, std::vector<int> columns)
-    {
-        auto plane = std::make_unique<Plane>();
-        plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
-                          view.get());
-        return plane;
-    }
     std::unique_ptr<planeMap> makeMap(DataTable table);
 
-    std::unique_ptr<GLWidget> view;
     QTemporaryDir mapFolder;
     QString startFolder;
     QByteArray lastOutput; // what the last map plane wrote while loading
@@ -162,12 +152,8 @@ private:
 
 void ChartPlanesTest::initTestCase()
 {
-    view.reset(TestSupport::makeView());
-    if (!view)
-        QSKIP("no OpenGL context");
-    planeBar probe;
-    if (!probe.targetReady)
-        QSKIP("no framebuffer objects");
+    if (const char* skip = openView())
+        QSKIP(skip);
 
     // The map: blue, opaque. Regions: Alpha 100 x 50 with an opaque left half in red and a right
     // half of alpha 254; New York 10 x 10 opaque green; Flat a 24-bit picture; and a file beside

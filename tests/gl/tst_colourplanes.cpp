@@ -1,5 +1,6 @@
 #include "common/OpenGL.h"
 
+#include "PlaneFixture.h"
 #include "PlaneReadback.h"
 #include "TargaFiles.h"
 #include "TestSupport.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 using PlaneReadback::at;
+using PlaneReadback::drawn;
 using PlaneReadback::near;
 
 namespace {
@@ -120,7 +122,7 @@ QList<int> inkRuns(const QImage& image, float u0, float u1, float v0, float v1)
 
 } // namespace
 
-class ColourPlanesTest : public QObject
+class ColourPlanesTest : public QObject, public PlaneFixture
 {
     Q_OBJECT
 
@@ -147,19 +149,6 @@ private slots:
     void requestCarriesTheStyle();
 
 private:
-    QImage drawn(planeBase& plane)
-    {
-        return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
-    }
-    template <typename Plane>
-    std::unique_ptr<Plane> make(DataTable table, std::vector<int> columns, PlaneStyle style = {})
-    {
-        auto plane = std::make_unique<Plane>();
-        plane->style = style;
-        plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
-                          view.get());
-        return plane;
-    }
     std::unique_ptr<planeMap> makeMap(DataTable table, PlaneStyle style = {})
     {
         QDir::setCurrent(mapFolder.path());
@@ -177,19 +166,14 @@ private:
         return style;
     }
 
-    std::unique_ptr<GLWidget> view;
     QTemporaryDir mapFolder;
     QString startFolder;
 };
 
 void ColourPlanesTest::initTestCase()
 {
-    view.reset(TestSupport::makeView());
-    if (!view)
-        QSKIP("no OpenGL context");
-    planeBar probe;
-    if (!probe.targetReady)
-        QSKIP("no framebuffer objects");
+    if (const char* skip = openView())
+        QSKIP(skip);
 
     // A blue map; square regions of 40, 6, 3 and 1 opaque pixels a side; one without an opaque
     // pixel; one without alpha.

@@ -1,5 +1,6 @@
 #include "common/OpenGL.h"
 
+#include "PlaneFixture.h"
 #include "PlaneReadback.h"
 #include "SceneSupport.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using PlaneReadback::at;
+using PlaneReadback::drawn;
 using PlaneReadback::near;
 
 namespace {
@@ -66,7 +68,7 @@ int greenness(const QColor& c)
 
 } // namespace
 
-class ScatterPlaneTest : public QObject
+class ScatterPlaneTest : public QObject, public PlaneFixture
 {
     Q_OBJECT
 
@@ -90,35 +92,17 @@ private slots:
     void fromItsTab();
 
 private:
-    QImage drawn(planeScatter& plane)
-    {
-        return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
-    }
-    std::unique_ptr<planeScatter> make(DataTable table, std::vector<int> columns)
-    {
-        auto plane = std::make_unique<planeScatter>();
-        plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
-                          view.get());
-        return plane;
-    }
-
     // A scatter plot of width against height and a bar chart of width, side by side facing
     // the camera.
     planeScatter* addLinkedPair(const std::shared_ptr<const DataTable>& table);
     // How many pixels of the column at view x `x` are not the view's white: links crossing it.
     int linkPixelsAt(int x);
-
-    std::unique_ptr<GLWidget> view;
 };
 
 void ScatterPlaneTest::initTestCase()
 {
-    view.reset(TestSupport::makeView());
-    if (!view)
-        QSKIP("no OpenGL context");
-    planeScatter probe;
-    if (!probe.targetReady)
-        QSKIP("no framebuffer objects");
+    if (const char* skip = openView())
+        QSKIP(skip);
 }
 
 void ScatterPlaneTest::cleanupTestCase()
@@ -133,8 +117,8 @@ void ScatterPlaneTest::cleanupTestCase()
 void ScatterPlaneTest::pointsWhereTheValuesSay()
 {
     // x 0 to 50, y 0 to 10: each point is green where its values put it, and only there
-    auto plane =
-        make(pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}, {0, 0, 0}, {50, 10, 0}}), {1, 2});
+    auto plane = make<planeScatter>(
+        pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}, {0, 0, 0}, {50, 10, 0}}), {1, 2});
     const QImage image = drawn(*plane);
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     const float left = ScatterLayout::plotLeft;
@@ -167,7 +151,8 @@ void ScatterPlaneTest::pointsWhereTheValuesSay()
 void ScatterPlaneTest::densityShows()
 {
     // three points on one spot are denser than one: the points are translucent
-    auto plane = make(pointTable({{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {9, 9, 0}}), {1, 2});
+    auto plane =
+        make<planeScatter>(pointTable({{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {9, 9, 0}}), {1, 2});
     const QImage image = drawn(*plane);
     const QColor single = at(image, plane->itemPoint(3).x, plane->itemPoint(3).y);
     const QColor triple = at(image, plane->itemPoint(0).x, plane->itemPoint(0).y);
@@ -181,8 +166,8 @@ void ScatterPlaneTest::missingRowsLeftOut()
 {
     // a row with a missing x, y or size draws nothing: the picture is that of the table without
     // those rows, axes included
-    const auto whole = make(pointTable({{10, 2, 3}, {40, 8, 5}}), {1, 2, 3});
-    const auto gaps = make(
+    const auto whole = make<planeScatter>(pointTable({{10, 2, 3}, {40, 8, 5}}), {1, 2, 3});
+    const auto gaps = make<planeScatter>(
         pointTable({{10, 2, 3}, {missing, 5, 5}, {40, 8, 5}, {20, missing, 1}, {30, 3, missing}}),
         {1, 2, 3});
     QVERIFY(drawn(*whole) == drawn(*gaps));
@@ -217,8 +202,8 @@ void ScatterPlaneTest::highlightOverKeptPlot()
     for (int i = 0; i < rows; ++i)
         values.push_back({float((i * 37) % 101), float((i * 61) % 89), float(i % 7)});
     values[5][1] = missing;
-    auto plane =
-        make(pointTable(values), sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
+    auto plane = make<planeScatter>(pointTable(values),
+                                    sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
     QImage layered;
     for (const int item : highlights) {
         plane->highlighted = item;
@@ -233,7 +218,7 @@ void ScatterPlaneTest::highlightOverKeptPlot()
 void ScatterPlaneTest::pickAndHighlight()
 {
     // a click on a point highlights it: yellow where it stands; a click in empty plot nothing
-    auto plane = make(pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}}), {1, 2});
+    auto plane = make<planeScatter>(pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}}), {1, 2});
     const Point3 p = plane->itemPoint(1);
     plane->hitTest(p.x + 2.0f / 1024.0f, p.y - 1.0f / 768.0f);
     QCOMPARE(plane->highlighted, 1);
@@ -254,8 +239,8 @@ void ScatterPlaneTest::oneDrawCallForManyPoints()
     for (int i = 0; i < 100000; ++i)
         values.push_back({float(i % 1000), float((i * 7) % 997), float(i % 13)});
     for (const bool sized : {false, true}) {
-        auto plane =
-            make(pointTable(values), sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
+        auto plane = make<planeScatter>(pointTable(values),
+                                        sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
         const QImage image = PlaneReadback::draw(plane->framebuffer, [&] { plane->drawChart(); });
         QCOMPARE(plane->pointDraws, 1);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));

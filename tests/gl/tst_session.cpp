@@ -255,7 +255,7 @@ void SessionTest::countySample()
     // beside their dots.
     planeMap* map = scene->mapPlanes.front();
     w.glWidget->makeCurrent();
-    const QImage image = PlaneReadback::draw(map->framebuffer, [map] { map->drawContent(); });
+    const QImage image = PlaneReadback::drawn(*map);
     w.glWidget->doneCurrent();
     const ColourScale scale = ColourScale::forColumn(table, unemployment);
     for (int row : {rows.front(), rows.back()}) {
