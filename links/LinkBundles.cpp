@@ -166,8 +166,14 @@ LinkBundles::Control LinkBundles::controlPoints(const Point3& pa, const Point3& 
     const auto along = [&d](const Point3& p, float t) {
         return Point3{p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
     };
-    const Control bundled{
-        pa, along(pa, lift), along(ca, reach), along(cb, -reach), along(pb, -lift), pb};
+    // Each end first gathers toward its group's centre, rising a little, so a group's links meet
+    // near their own plane and leave it as one rope.
+    const Control bundled{pa,
+                          along(lerp(pa, ca, gather), lift),
+                          along(ca, reach),
+                          along(cb, -reach),
+                          along(lerp(pb, cb, gather), -lift),
+                          pb};
     Control control;
     const float last = static_cast<float>(bundled.size() - 1);
     for (std::size_t i = 0; i < bundled.size(); ++i) {

@@ -29,10 +29,12 @@ public:
 
     // How close a group's links keep to its rope, from 0 (each link straight from end to end)
     // to 1 (every link of a group through the rope's middle).
-    float tightness = 0.8f;
-    // How far, as a share of the way between the group's centres, a link rises from its end
-    // before it turns toward the rope, and where the rope starts and ends.
-    static constexpr float lift = 0.12f;
+    float tightness = 0.95f;
+    // How far a link's second control point lies from its end toward its group's centre (a
+    // share of the way), how far it rises from its plane toward the other, and where the rope
+    // starts and ends (shares of the way between the group's centres).
+    static constexpr float gather = 0.75f;
+    static constexpr float lift = 0.1f;
     static constexpr float reach = 0.3f;
 
     // The rows of `table` grouped by the text of `column`; none for a column that is not there.

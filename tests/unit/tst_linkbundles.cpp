@@ -151,18 +151,18 @@ void LinkBundlesTest::centres()
 void LinkBundlesTest::ropeJoinsTheGroupsLinks_data()
 {
     QTest::addColumn<float>("tightness");
-    QTest::addColumn<float>("apartAtMiddle");
 
-    // Two links 2 apart end to end; their group's centres lie between them.
-    QTest::newRow("tight: one rope") << 1.0f << 0.0f;
-    QTest::newRow("default: close together") << LinkBundles().tightness << 0.5f;
-    QTest::newRow("loose: straight, as far apart as their ends") << 0.0f << 2.0f;
+    QTest::newRow("tight: one rope") << 1.0f;
+    QTest::newRow("default") << LinkBundles().tightness;
+    QTest::newRow("half") << 0.5f;
+    QTest::newRow("loose: straight") << 0.0f;
 }
 
+// Two links 2 apart end to end, their group's centres between them: at the middle each link
+// lies on its rope as far as the tightness says, and on its straight line for the rest.
 void LinkBundlesTest::ropeJoinsTheGroupsLinks()
 {
     QFETCH(float, tightness);
-    QFETCH(float, apartAtMiddle);
     LinkBundles bundles;
     bundles.tightness = tightness;
     const Point3 ca{1, 0, 0};
@@ -178,7 +178,7 @@ void LinkBundlesTest::ropeJoinsTheGroupsLinks()
     }
     constexpr int middle = LinkCurves::pointsPerCurve / 2;
     const float apart = distance(curves[0][middle], curves[1][middle]);
-    QVERIFY2(std::fabs(apart - apartAtMiddle) <= 0.05f * 2.0f + 1e-5f,
+    QVERIFY2(std::fabs(apart - (1.0f - tightness) * 2.0f) <= 1e-4f,
              qPrintable(QString::number(apart)));
     // the middle of a rope lies on the line between the group's centres
     const Point3 mid{(curves[0][middle].x + curves[1][middle].x) / 2,
