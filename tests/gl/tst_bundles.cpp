@@ -6,6 +6,7 @@
 
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "interaction/HoverTips.h"
 #include "links/LinkBundles.h"
 #include "links/LinkCurves.h"
 #include "planes/PlaneGeometry.h"
@@ -249,6 +250,12 @@ void BundlesTest::pickedGroupsRope()
     // off every rope, and on an item of a plane, no rope
     QCOMPARE(scene->ropeUnder(float(northAt.x()), float(northAt.y() + southAt.y()) / 2), -1);
 
+    // The tip over a rope names its group and the rows it carries.
+    HoverTips tips(view.get());
+    QCOMPARE(tips.textAt(float(northAt.x()), float(northAt.y())),
+             QStringLiteral("north (group)\n4 rows\nrow 0\nrow 1\nrow 2\nrow 3"));
+    QCOMPARE(tips.textAt(float(northAt.x()), float(northAt.y() + southAt.y()) / 2), QString());
+
     QSignalSpy picks(view.get(), &GLWidget::pickChanged);
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, northAt);
     QCOMPARE(scene->pick.rows(), (std::vector<int>{0, 1, 2, 3}));
@@ -294,9 +301,7 @@ void BundlesTest::pickedGroupsRope()
     QVERIFY(ropeDark(image, north.group));
     QVERIFY(ropeLit(image, south.group));
 
-    // The rope's tip names its group and the rows it carries.
-    const LinkBundles::Rope& r = scene->ropes[0];
-    QCOMPARE(scene->bundles().ropeText(r, scene->ropeRows(r), *table),
+    QCOMPARE(tips.textAt(float(southAt.x()), float(southAt.y())),
              QStringLiteral("south (group)\n4 rows\nrow 4\nrow 5\nrow 6\nrow 7"));
 
     // A load forgets the bundling.
