@@ -11,18 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-// The column an entry of a chooser stands for, as the load put it there; -1 for none.
-int columnOf(const QComboBox* box, int entry)
-{
-    bool ok = false;
-    const int column = box->itemData(entry).toInt(&ok);
-    return ok && column >= 0 ? column : -1;
-}
-
-} // namespace
-
 BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Bar, parent)
 {
     titleBox = new QComboBox;
@@ -108,11 +96,11 @@ PlaneStyle BarTab::chosenStyle() const
 std::vector<int> BarTab::chosenColumns(QString& refusal)
 {
     // The columns the user chose, by position: a name may stand for several columns.
-    int title = columnOf(titleBox, titleBox->currentIndex());
+    int title = chosenColumn(titleBox);
     if (titleBox->currentIndex() >= 0 &&
         titleBox->currentData().toInt() == BarLayout::rowNumberTitle)
         title = BarLayout::rowNumberTitle;
-    const int source = columnOf(sourceBox, sourceBox->currentIndex());
+    const int source = chosenColumn(sourceBox);
     if ((title < 0 && title != BarLayout::rowNumberTitle) || source < 0) {
         refusal = tr("cannot add bar chart plane: choose a title and a source column first");
         return {};

@@ -205,3 +205,15 @@ void PlaneTab::watch(QComboBox* list)
     connect(model, &QAbstractItemModel::rowsRemoved, this, &PlaneTab::updateCommandStates);
     connect(model, &QAbstractItemModel::modelReset, this, &PlaneTab::updateCommandStates);
 }
+
+int PlaneTab::columnOf(const QComboBox* box, int entry)
+{
+    bool ok = false;
+    const int column = box->itemData(entry).toInt(&ok);
+    return ok && column >= 0 ? column : -1;
+}
+
+int PlaneTab::chosenColumn(const QComboBox* box)
+{
+    return columnOf(box, box->currentIndex());
+}

@@ -102,6 +102,11 @@ protected:
     virtual bool canAdd(QString& tip) const;
     // Greys the tab's buttons again whenever `list` gains or loses entries.
     void watch(QComboBox* list);
+    // The column entry `entry` of a chooser stands for, as offerColumns put it there; -1 for
+    // none.
+    static int columnOf(const QComboBox* box, int entry);
+    // The chosen column of a chooser; -1 for none.
+    static int chosenColumn(const QComboBox* box);
 
 private:
     bool locked = false;

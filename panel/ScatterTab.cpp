@@ -2,23 +2,12 @@
 
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "panel/ColourChooser.h"
 #include "planes/ScatterLayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-
-namespace {
-
-// The column an entry of a chooser stands for, as the load put it there; -1 for none.
-int columnOf(const QComboBox* box, int entry)
-{
-    bool ok = false;
-    const int column = box->itemData(entry).toInt(&ok);
-    return ok && column >= 0 ? column : -1;
-}
-
-} // namespace
 
 ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     : PlaneTab(PlaneKind::Scatter, parent)
@@ -26,6 +15,7 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     xBox = new QComboBox;
     yBox = new QComboBox;
     sizeBox = new QComboBox;
+    colourBox = new ColourChooser;
     createCommonWidgets();
     build(proposal);
     clearColumns();
@@ -37,7 +27,7 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
 int ScatterTab::addChoosers(QGridLayout* grid)
 {
     const std::pair<const char*, QComboBox*> choosers[] = {
-        {"x", xBox}, {"y", yBox}, {"size", sizeBox}};
+        {"x", xBox}, {"y", yBox}, {"size", sizeBox}, {"colour", colourBox}};
     int gridRow = 0;
     for (const auto& [name, box] : choosers) {
         auto* label = new QLabel(tr(name));
@@ -57,6 +47,7 @@ void ScatterTab::clearColumns()
     sizeBox->clear();
     // the points all of one size, unless a column is chosen
     sizeBox->addItem(tr("none"), ScatterLayout::noSize);
+    colourBox->clearColumns();
 }
 
 void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
@@ -69,6 +60,7 @@ void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
         yBox->addItem(c.name, c.index);
         sizeBox->addItem(c.name, c.index);
     }
+    colourBox->offerColumns(columns);
     // Two different columns to start from, so that the first plot is no diagonal line.
     if (yBox->count() > 1)
         yBox->setCurrentIndex(1);
@@ -76,17 +68,24 @@ void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
 
 std::vector<int> ScatterTab::chosenColumns(QString& refusal)
 {
-    const int x = columnOf(xBox, xBox->currentIndex());
-    const int y = columnOf(yBox, yBox->currentIndex());
+    const int x = chosenColumn(xBox);
+    const int y = chosenColumn(yBox);
     if (x < 0 || y < 0) {
         refusal = tr("cannot add scatter plot plane: choose an x and a y column first");
         return {};
     }
     std::vector<int> chosen{x, y};
-    const int size = columnOf(sizeBox, sizeBox->currentIndex());
+    const int size = chosenColumn(sizeBox);
     if (size >= 0)
         chosen.push_back(size);
     return chosen;
+}
+
+PlaneStyle ScatterTab::chosenStyle() const
+{
+    PlaneStyle style;
+    style.colourColumn = colourBox->chosenColumn();
+    return style;
 }
 
 bool ScatterTab::canAdd(QString& tip) const

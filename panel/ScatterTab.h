@@ -2,8 +2,10 @@
 
 #include "panel/PlaneTab.h"
 
-// The scatter plot tab: an x and a y column of numbers, and the column of numbers the points'
-// sizes follow, or "none".
+class ColourChooser;
+
+// The scatter plot tab: an x and a y column of numbers, the column of numbers the points' sizes
+// follow, or "none", and the column whose values colour them, or "none" (green).
 class ScatterTab : public PlaneTab
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ public:
     QComboBox* xBox = nullptr;
     QComboBox* yBox = nullptr;
     QComboBox* sizeBox = nullptr;
+    ColourChooser* colourBox = nullptr;
 
     void clearColumns() override;
     void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;
@@ -21,5 +24,6 @@ public:
 protected:
     int addChoosers(QGridLayout* grid) override;
     std::vector<int> chosenColumns(QString& refusal) override;
+    PlaneStyle chosenStyle() const override;
     bool canAdd(QString& tip) const override;
 };

@@ -305,6 +305,7 @@ std::vector<PlaneKindRow> makeRows()
     scatter.wrongColumnType = &scatterColumnTypes;
     scatter.hoverText = &scatterHover;
     scatter.savedColumns = &scatterColumns;
+    scatter.takesColour = true;
     // two or three: the refusal says which
     scatter.savedColumnCount = -1;
     scatter.savedColumnsRule = "must name the x and the y column, then the size column if there "

@@ -249,19 +249,23 @@ float ScatterLayout::yTickAt(size_t tick) const
 }
 
 void ScatterLayout::vertices(const DataTable& table, std::vector<float>& xy,
-                             std::vector<Batch>& batches) const
+                             std::vector<Batch>& batches, std::vector<int>* rows) const
 {
     xy.clear();
     batches.clear();
-    const int rows = table.getRowCount();
+    if (rows)
+        rows->clear();
+    const int rowCount = table.getRowCount();
     if (sizeColumn == noSize) {
-        xy.reserve(static_cast<size_t>(std::max(rows, 0)) * 2);
-        for (int row = 0; row < rows; ++row) {
+        xy.reserve(static_cast<size_t>(std::max(rowCount, 0)) * 2);
+        for (int row = 0; row < rowCount; ++row) {
             const Point3 p = point(table, row);
             if (std::isnan(p.x))
                 continue;
             xy.push_back(p.x);
             xy.push_back(p.y);
+            if (rows)
+                rows->push_back(row);
         }
         if (!xy.empty())
             batches.push_back({pointSize, 0, static_cast<int>(xy.size() / 2)});
@@ -270,7 +274,7 @@ void ScatterLayout::vertices(const DataTable& table, std::vector<float>& xy,
     // Diameters are whole pixels from smallestSize to largestSize: one batch each at most.
     const int kinds = static_cast<int>(largestSize - smallestSize) + 1;
     std::vector<std::vector<int>> rowsOfSize(static_cast<size_t>(kinds));
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         if (std::isnan(point(table, row).x))
             continue;
         const int k = static_cast<int>(diameter(table, row) - smallestSize);
@@ -286,6 +290,8 @@ void ScatterLayout::vertices(const DataTable& table, std::vector<float>& xy,
             const Point3 p = point(table, row);
             xy.push_back(p.x);
             xy.push_back(p.y);
+            if (rows)
+                rows->push_back(row);
         }
     }
 }

@@ -100,8 +100,9 @@ struct ScatterLayout
         int first = 0;
         int count = 0;
     };
-    void vertices(const DataTable& table, std::vector<float>& xy,
-                  std::vector<Batch>& batches) const;
+    // With `rows`, the row of each point too, in the same order.
+    void vertices(const DataTable& table, std::vector<float>& xy, std::vector<Batch>& batches,
+                  std::vector<int>* rows = nullptr) const;
 
     // The row whose point covers (u, v), or -1: the nearest one whose disc, widened to at least
     // four pixels' radius, holds the spot; of points at the same distance, the one drawn last.

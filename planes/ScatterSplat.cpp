@@ -44,6 +44,19 @@ const std::vector<float>& ScatterSplat::maskFor(int diameter, int& size)
 
 void ScatterSplat::add(float x, float y, float diameter, float alpha)
 {
+    lay(x, y, diameter, alpha, nullptr);
+}
+
+void ScatterSplat::add(float x, float y, float diameter, float alpha,
+                       const std::array<float, 3>& colour)
+{
+    if (paint.empty())
+        paint.assign(clear.size() * 3, 0.0f);
+    lay(x, y, diameter, alpha, colour.data());
+}
+
+void ScatterSplat::lay(float x, float y, float diameter, float alpha, const float* colour)
+{
     // far outside, or not placed: nothing to lay (and no pixel number to overflow)
     constexpr float far = 1e7f;
     if (!(std::fabs(x) < far) || !(std::fabs(y) < far) || !(diameter > 0.0f) || !(alpha > 0.0f))
@@ -65,9 +78,23 @@ void ScatterSplat::add(float x, float y, float diameter, float alpha)
         return;
     for (int py = y0; py < y1; ++py) {
         const float* row = mask.data() + static_cast<size_t>((py - maskBottom) * size);
-        float* out = clear.data() + static_cast<size_t>(py) * static_cast<size_t>(w);
-        for (int px = x0; px < x1; ++px)
-            out[px] *= 1.0f - a * row[px - maskLeft];
+        const size_t first = static_cast<size_t>(py) * static_cast<size_t>(w);
+        float* out = clear.data() + first;
+        if (!colour) {
+            for (int px = x0; px < x1; ++px)
+                out[px] *= 1.0f - a * row[px - maskLeft];
+            continue;
+        }
+        // the disc over what lies under it: its colour by its cover, theirs by what it leaves
+        float* tint = paint.data() + first * 3;
+        for (int px = x0; px < x1; ++px) {
+            const float cover = a * row[px - maskLeft];
+            out[px] *= 1.0f - cover;
+            float* p = tint + static_cast<size_t>(px) * 3;
+            p[0] = colour[0] * cover + p[0] * (1.0f - cover);
+            p[1] = colour[1] * cover + p[1] * (1.0f - cover);
+            p[2] = colour[2] * cover + p[2] * (1.0f - cover);
+        }
     }
     if (right == left) {
         left = x0;
@@ -121,4 +148,34 @@ std::vector<std::uint8_t> ScatterSplat::rgba(std::uint8_t red, std::uint8_t gree
                                              std::uint8_t blue) const
 {
     return rgba(red, green, blue, {0, 0, w, h});
+}
+
+std::vector<std::uint8_t> ScatterSplat::rgba(const Box& box) const
+{
+    if (paint.empty())
+        return rgba(0, 0, 0, box);
+    const int x0 = std::clamp(box.x, 0, w);
+    const int x1 = std::clamp(box.x + box.width, x0, w);
+    const int y0 = std::clamp(box.y, 0, h);
+    const int y1 = std::clamp(box.y + box.height, y0, h);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
+    std::uint8_t* out = pixels.data();
+    const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = x0; x < x1; ++x) {
+            const float opacity = 1.0f - clear[first + static_cast<size_t>(x)];
+            const float* p = paint.data() + (first + static_cast<size_t>(x)) * 3;
+            // the colours were laid weighted by their cover: undone, blending weights them again
+            const float unweight = opacity > 0.0f ? 1.0f / opacity : 0.0f;
+            out[0] = byte(p[0] * unweight);
+            out[1] = byte(p[1] * unweight);
+            out[2] = byte(p[2] * unweight);
+            out[3] = byte(opacity);
+            out += 4;
+        }
+    }
+    return pixels;
 }

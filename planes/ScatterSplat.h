@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     // pixel corner (even ones), as a point of that size is drawn; the rim is smoothed over a
     // pixel. Parts outside the picture are cut off.
     void add(float x, float y, float diameter, float alpha);
+    // The same disc in its own colour (red, green, blue from 0 to 1), laid over what lies under
+    // it as blending lays it. A picture laid this way is read with the colourless rgba(box).
+    void add(float x, float y, float diameter, float alpha, const std::array<float, 3>& colour);
 
     // How much of what lies under a pixel the points leave showing: 1 where none lies.
     float clearAt(int x, int y) const;
@@ -38,6 +42,9 @@ public:
                                    const Box& box) const;
     // The same of the whole picture.
     std::vector<std::uint8_t> rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+    // The pixels of `box` of a picture laid in colours: each pixel the colour its points blend
+    // to, with the opacity they add up to; black and clear where none lies.
+    std::vector<std::uint8_t> rgba(const Box& box) const;
 
     int width() const { return w; }
     int height() const { return h; }
@@ -48,10 +55,15 @@ public:
 
 private:
     const std::vector<float>& maskFor(int diameter, int& size);
+    // Lays a disc; with `colour`, blends it into the colours too.
+    void lay(float x, float y, float diameter, float alpha, const float* colour);
 
     int w = 0;
     int h = 0;
     std::vector<float> clear;
+    // Red, green and blue per pixel, weighted by the opacity laid there; empty until the first
+    // disc of a colour of its own.
+    std::vector<float> paint;
     // The touched pixels span left to right - 1 and bottom to top - 1.
     int left = 0;
     int right = 0;

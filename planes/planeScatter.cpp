@@ -2,11 +2,14 @@
 
 #include "planes/planeScatter.h"
 
+#include "planes/ColourLegend.h"
 #include "planes/GlyphOutlines.h"
 #include "planes/ScatterSplat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -69,6 +72,7 @@ void planeScatter::setData(std::vector<int> columns, const std::shared_ptr<const
     yLabelWidths.clear();
     for (const QString& label : layout.y.labels)
         yLabelWidths.push_back(textWidth(outlines, label));
+    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn) : ColourScale();
     base.drop();
 }
 
@@ -86,9 +90,12 @@ void planeScatter::drawContent()
 {
     const bool kept = base.copyInto([this] {
         const int lit = highlighted;
+        std::vector<int> pick;
         highlighted = -1;
+        pick.swap(picked);
         drawChart();
         highlighted = lit;
+        pick.swap(picked);
     });
     if (!kept) {
         drawChart();
@@ -96,7 +103,7 @@ void planeScatter::drawContent()
     }
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glDisable(GL_TEXTURE_2D);
-    drawHighlight();
+    drawLit();
     glPopAttrib();
 }
 
@@ -107,8 +114,9 @@ void planeScatter::drawChart()
     glDisable(GL_TEXTURE_2D);
     drawAxes();
     drawPoints();
-    // last, so that the kept plot with the highlight drawn over it is this very picture
-    drawHighlight();
+    drawLegend();
+    // last, so that the kept plot with the lit points drawn over it is this very picture
+    drawLit();
     glPopAttrib();
 }
 
@@ -185,24 +193,46 @@ void planeScatter::drawPoints()
 {
     std::vector<float> xy;
     std::vector<ScatterLayout::Batch> batches;
-    layout.vertices(*table, xy, batches);
+    std::vector<int> rows;
+    layout.vertices(*table, xy, batches, coloured() ? &rows : nullptr);
     pointDraws = 0;
     if (batches.empty())
         return;
     // The points are laid into one picture of the target's pixels and drawn as one textured
     // rectangle: whatever the rows, the driver sees one primitive, not one per point.
     ScatterSplat splat(1024, 768);
-    for (const ScatterLayout::Batch& batch : batches) {
-        const auto first = static_cast<size_t>(batch.first) * 2;
-        const auto end = first + static_cast<size_t>(batch.count) * 2;
-        for (size_t i = first; i < end; i += 2)
-            splat.add(xy[i] * 1024.0f, xy[i + 1] * 768.0f, batch.diameter, layout.alpha);
+    if (coloured()) {
+        // each point in its value's colour
+        const int column = style.colourColumn;
+        size_t next = 0;
+        for (const ScatterLayout::Batch& batch : batches) {
+            const auto first = static_cast<size_t>(batch.first) * 2;
+            const auto end = first + static_cast<size_t>(batch.count) * 2;
+            for (size_t i = first; i < end; i += 2) {
+                const int row = rows[next++];
+                const QColor c =
+                    colours.colourOf(table->isMissing(row, column)
+                                         ? std::numeric_limits<double>::quiet_NaN()
+                                         : static_cast<double>(table->getValue(row, column)));
+                splat.add(xy[i] * 1024.0f, xy[i + 1] * 768.0f, batch.diameter, layout.alpha,
+                          {static_cast<float>(c.redF()), static_cast<float>(c.greenF()),
+                           static_cast<float>(c.blueF())});
+            }
+        }
+    } else {
+        for (const ScatterLayout::Batch& batch : batches) {
+            const auto first = static_cast<size_t>(batch.first) * 2;
+            const auto end = first + static_cast<size_t>(batch.count) * 2;
+            for (size_t i = first; i < end; i += 2)
+                splat.add(xy[i] * 1024.0f, xy[i + 1] * 768.0f, batch.diameter, layout.alpha);
+        }
     }
     // Only the pixels the points reach are handed over.
     const ScatterSplat::Box box = splat.touched();
     if (box.width == 0)
         return;
-    const std::vector<std::uint8_t> pixels = splat.rgba(0, 255, 0, box);
+    const std::vector<std::uint8_t> pixels =
+        coloured() ? splat.rgba(box) : splat.rgba(0, 255, 0, box);
 
     GLuint picture = 0;
     glGenTextures(1, &picture);
@@ -237,25 +267,56 @@ void planeScatter::drawPoints()
     ++pointDraws;
 }
 
-void planeScatter::drawHighlight()
+void planeScatter::drawLegend()
 {
-    const Point3 p = layout.point(*table, highlighted);
-    if (highlighted < 0 || std::isnan(p.x))
+    if (!coloured())
         return;
-    const float size = layout.diameter(*table, highlighted);
-    // opaque, yellow in a dark ring, so it shows in the densest cloud; smoothed points are
-    // round and fade only at the rim
+    // above the plot's right end, clear of the y column's name over its left end
+    const auto column = static_cast<size_t>(style.colourColumn);
+    const ColourLegend legend(
+        colours, column < table->columnNames.size() ? table->columnNames[column] : QString(),
+        {584.0f, 732.0f, 1020.0f, 766.0f}, [this](const QString& text) {
+            return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
+        });
+    legend.draw(font);
+}
+
+void planeScatter::drawLit()
+{
+    // The lit points by size, the largest first as the plot lays them; the highlighted one last.
+    std::vector<std::pair<float, Point3>> lit;
+    lit.reserve(picked.size() + 1);
+    const auto light = [&](int row) {
+        const Point3 p = layout.point(*table, row);
+        const float size = layout.diameter(*table, row);
+        if (row >= 0 && !std::isnan(p.x) && !std::isnan(size))
+            lit.emplace_back(size, p);
+    };
+    for (const int row : picked)
+        light(row);
+    std::stable_sort(lit.begin(), lit.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    light(highlighted);
+    if (lit.empty())
+        return;
+    // Opaque, yellow in a dark ring, so they show in the densest cloud: every ring first, so
+    // that no lit point hides another's yellow. Smoothed points are round and fade only at the
+    // rim.
     glEnable(GL_POINT_SMOOTH);
-    glPointSize(size + 6.0f);
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_POINTS);
-    glVertex2f(p.x, p.y);
-    glEnd();
-    glPointSize(size + 2.0f);
-    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
-    glBegin(GL_POINTS);
-    glVertex2f(p.x, p.y);
-    glEnd();
+    for (const bool ring : {true, false}) {
+        if (ring)
+            glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+        else
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        for (size_t i = 0; i < lit.size();) {
+            const float size = lit[i].first;
+            glPointSize(size + (ring ? 6.0f : 2.0f));
+            glBegin(GL_POINTS);
+            for (; i < lit.size() && lit[i].first == size; ++i)
+                glVertex2f(lit[i].second.x, lit[i].second.y);
+            glEnd();
+        }
+    }
 }
 
 void planeScatter::hitTest(float u, float v)

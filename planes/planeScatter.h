@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "kept/KeptLayer.h"
+#include "planes/ColourScale.h"
 #include "planes/OutlineFont.h"
 #include "planes/ScatterLayout.h"
 #include "planes/planeBase.h"
@@ -18,10 +19,11 @@ public:
 
     // columns: [0] the x column, [1] the y column, [2] the size column when there is one.
     void setData(std::vector<int> columns, const std::shared_ptr<const DataTable>& table) override;
-    // The plot with its highlight. The plot without a highlight is drawn once and kept, so a new
-    // highlight copies it and draws one point over it.
+    // The plot with its lit points. The plot without them is drawn once and kept, so a new
+    // highlight or pick copies it and draws the lit points over it.
     void drawContent() override;
-    // Axes, ticks, names and every point, then the highlighted point over them.
+    // Axes, ticks, names, every point and the colour legend, then the lit points over them: the
+    // picked rows' and the highlighted one.
     void drawChart();
     void hitTest(float u, float v) override;
     int itemAt(float u, float v) const override;
@@ -37,6 +39,8 @@ public:
     // The table the plot was made from, shared; never null once data is attached.
     std::shared_ptr<const DataTable> table = std::make_shared<const DataTable>();
     ScatterLayout layout;
+    // The points' colours by the style's colour column; unused without one.
+    ColourScale colours;
     OutlineFont font;
     // The plot without a highlight, kept.
     KeptLayer base;
@@ -48,7 +52,10 @@ public:
 private:
     void drawAxes();
     void drawPoints();
-    void drawHighlight();
+    void drawLegend();
+    // The picked rows' points and the highlighted one, yellow in a dark ring.
+    void drawLit();
+    bool coloured() const { return style.colourColumn >= 0; }
 
     // `text` with its base line's left end at (u, v), its em `em` texture pixels high.
     void print(const QString& text, float u, float v, float em);

@@ -7,7 +7,10 @@
 
 #include "PanelFixture.h"
 #include "interaction/HoverTips.h"
+#include "panel/ColourChooser.h"
+#include "panel/ScatterTab.h"
 #include "panel/StatusLabel.h"
+#include "planes/ColourScale.h"
 #include "planes/PlaneKinds.h"
 #include "planes/planeBar.h"
 #include "view/PlaneRequest.h"
@@ -81,6 +84,8 @@ private slots:
     void highlightOverKeptPlot();
     void pickAndHighlight();
     void oneDrawCallForManyPoints();
+    void colouredByValue();
+    void pickedRowsLit();
 
     void linkedToABarPlane();
     void flatAndBack();
@@ -94,9 +99,11 @@ private:
     {
         return PlaneReadback::draw(plane.framebuffer, [&plane] { plane.drawContent(); });
     }
-    std::unique_ptr<planeScatter> make(DataTable table, std::vector<int> columns)
+    std::unique_ptr<planeScatter> make(DataTable table, std::vector<int> columns,
+                                       const PlaneStyle& style = {})
     {
         auto plane = std::make_unique<planeScatter>();
+        plane->style = style;
         plane->attachData(std::move(columns), std::make_shared<const DataTable>(std::move(table)),
                           view.get());
         return plane;
@@ -196,14 +203,23 @@ void ScatterPlaneTest::highlightOverKeptPlot_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("sized");
     QTest::addColumn<QList<int>>("highlights");
+    QTest::addColumn<QList<int>>("picked");
 
-    // each highlight is drawn in turn over the kept plot; the last picture is compared
-    QTest::newRow("one point") << 20 << false << QList<int>{3};
-    QTest::newRow("moved on") << 20 << false << QList<int>{3, 17};
-    QTest::newRow("taken away") << 20 << false << QList<int>{3, -1};
-    QTest::newRow("sized points") << 50 << true << QList<int>{10, 42};
-    QTest::newRow("a dense cloud") << 20000 << false << QList<int>{12345, 0};
-    QTest::newRow("a row left out") << 20 << false << QList<int>{5};
+    // each highlight is drawn in turn over the kept plot, with the picked rows lit; the last
+    // picture is compared
+    QTest::newRow("one point") << 20 << false << QList<int>{3} << QList<int>{};
+    QTest::newRow("moved on") << 20 << false << QList<int>{3, 17} << QList<int>{};
+    QTest::newRow("taken away") << 20 << false << QList<int>{3, -1} << QList<int>{};
+    QTest::newRow("sized points") << 50 << true << QList<int>{10, 42} << QList<int>{};
+    QTest::newRow("a dense cloud") << 20000 << false << QList<int>{12345, 0} << QList<int>{};
+    QTest::newRow("a row left out") << 20 << false << QList<int>{5} << QList<int>{};
+    QTest::newRow("picked rows") << 20 << false << QList<int>{-1} << QList<int>{2, 5, 11, 19};
+    QTest::newRow("picked sized points")
+        << 50 << true << QList<int>{-1} << QList<int>{0, 7, 8, 30, 31, 49};
+    QTest::newRow("picked rows and a highlight")
+        << 20 << false << QList<int>{4} << QList<int>{2, 4, 11};
+    QTest::newRow("a pick in a dense cloud")
+        << 20000 << false << QList<int>{-1} << QList<int>{1, 100, 4000, 12345, 19999};
 }
 
 void ScatterPlaneTest::highlightOverKeptPlot()
@@ -213,12 +229,14 @@ void ScatterPlaneTest::highlightOverKeptPlot()
     QFETCH(int, rows);
     QFETCH(bool, sized);
     QFETCH(QList<int>, highlights);
+    QFETCH(QList<int>, picked);
     std::vector<std::vector<float>> values;
     for (int i = 0; i < rows; ++i)
         values.push_back({float((i * 37) % 101), float((i * 61) % 89), float(i % 7)});
     values[5][1] = missing;
     auto plane =
         make(pointTable(values), sized ? std::vector<int>{1, 2, 3} : std::vector<int>{1, 2});
+    plane->setPicked(std::vector<int>(picked.begin(), picked.end()));
     QImage layered;
     for (const int item : highlights) {
         plane->highlighted = item;
@@ -303,6 +321,75 @@ int ScatterPlaneTest::linkPixelsAt(int x)
     return ink;
 }
 
+void ScatterPlaneTest::colouredByValue()
+{
+    // Each point takes its colour column's colour on the scale, blended as translucent as a
+    // green point; a missing colour value is grey. The legend stands over the plot's right end.
+    const PlaneStyle style{3};
+    // (off the axes and the grid lines, which would show through)
+    auto plane =
+        make(pointTable({{12, 3.3f, 0}, {37, 7.4f, 50}, {23, 5.6f, 100}, {31, 4.4f, missing}}),
+             {1, 2}, style);
+    const QImage image = drawn(*plane);
+    image.save(QStringLiteral("/tmp/colourdbg.png"));
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    const QColor ground(128, 128, 140);
+    const float a = plane->layout.alpha;
+    const auto blended = [&](const QColor& c) {
+        return QColor::fromRgbF(float(c.redF()) * a + float(ground.redF()) * (1.0f - a),
+                                float(c.greenF()) * a + float(ground.greenF()) * (1.0f - a),
+                                float(c.blueF()) * a + float(ground.blueF()) * (1.0f - a));
+    };
+    const ColourScale scale = ColourScale::forColumn(*plane->table, 3);
+    const double values[] = {0.0, 50.0, 100.0, std::nan("")};
+    for (int row = 0; row < 4; ++row) {
+        const Point3 p = plane->itemPoint(row);
+        const QColor expected = blended(scale.colourOf(values[row]));
+        QVERIFY2(near(at(image, p.x, p.y), expected, 6),
+                 qPrintable(QStringLiteral("row %1: %2, not %3")
+                                .arg(row)
+                                .arg(at(image, p.x, p.y).name(), expected.name())));
+    }
+    QVERIFY(near(scale.colourOf(values[3]), ColourScale::missingColour(), 0));
+    // the ends of the scale differ from each other and from green
+    QVERIFY(!near(at(image, plane->itemPoint(0).x, plane->itemPoint(0).y),
+                  at(image, plane->itemPoint(2).x, plane->itemPoint(2).y), 40));
+    // the legend's dark backdrop, where the plain plot has the ground
+    const auto legendAt = [](const QImage& i) { return at(i, 600.0f / 1024, 760.0f / 768); };
+    QVERIFY(legendAt(image).lightness() < 60);
+    auto plain = make(pointTable({{10, 2, 0}, {40, 8, 50}}), {1, 2});
+    QVERIFY(near(legendAt(drawn(*plain)), ground, 4));
+}
+
+void ScatterPlaneTest::pickedRowsLit()
+{
+    // A pick of rows made on the scene lights their points on the scatter plot, yellow, and
+    // no others; the pick cleared, they are drawn as before.
+    const auto table = std::make_shared<const DataTable>(
+        pointTable({{10, 2, 0}, {40, 8, 0}, {25, 5, 0}, {30, 3, 0}}));
+    planeScatter* scatter = addLinkedPair(table);
+    PlaneScene* scene = view->scene;
+    QVERIFY(TestSupport::settle(view.get()));
+    view->makeCurrent();
+    const QImage before = drawn(*scatter);
+    scene->setPick({0, 3});
+    QVERIFY(TestSupport::settle(view.get()));
+    QCOMPARE(scatter->picked, (std::vector<int>{0, 3}));
+    QCOMPARE(scene->linksDrawn, 2);
+    view->makeCurrent();
+    const QImage lit = drawn(*scatter);
+    for (const int row : {0, 3})
+        QVERIFY(near(at(lit, scatter->itemPoint(row).x, scatter->itemPoint(row).y), yellow));
+    for (const int row : {1, 2})
+        QVERIFY(!near(at(lit, scatter->itemPoint(row).x, scatter->itemPoint(row).y), yellow, 60));
+
+    QVERIFY(scene->clearPick());
+    QVERIFY(TestSupport::settle(view.get()));
+    view->makeCurrent();
+    QVERIFY(drawn(*scatter) == before);
+    SceneSupport::removeEveryPlane(scene);
+}
+
 void ScatterPlaneTest::linkedToABarPlane()
 {
     // Each point links to its row's bar, as a bar does; a row left out has no link end. The
@@ -379,8 +466,9 @@ void ScatterPlaneTest::flatAndBack()
 
 void ScatterPlaneTest::viewFileRoundTrip()
 {
-    // A scatter plot sized by a third column, a highlight and a bar chart beside it: the view
-    // file keeps x, y and size by name, and the reopened scene is the same picture.
+    // A scatter plot sized by a third column and coloured by a fourth, a highlight and a bar
+    // chart beside it: the view file keeps x, y, size and colour by name, and the reopened scene
+    // is the same picture.
     auto original = PanelFixture::makeWindow();
     QVERIFY(original);
     Window& a = *original;
@@ -392,6 +480,7 @@ void ScatterPlaneTest::viewFileRoundTrip()
     PlaneRequest request;
     request.kind = PlaneKind::Scatter;
     request.columns = {5, 6, 4};
+    request.style.colourColumn = 8;
     request.posX = -3;
     request.posY = 2;
     request.posZ = -8;
@@ -433,6 +522,8 @@ void ScatterPlaneTest::viewFileRoundTrip()
     QVERIFY(text.contains("\"name\": \"income\""));
     QVERIFY(text.contains("\"name\": \"illiteracy\""));
     QVERIFY(text.contains("\"name\": \"population\""));
+    QVERIFY(text.contains("\"colour\": {"));
+    QVERIFY(text.contains("\"name\": \"murder\""));
     const QImage before = a.glWidget->renderPicture();
 
     auto reopened = PanelFixture::makeWindow();
@@ -445,6 +536,7 @@ void ScatterPlaneTest::viewFileRoundTrip()
     QCOMPARE(again->xColumn(), 5);
     QCOMPARE(again->yColumn(), 6);
     QCOMPARE(again->sizeColumn(), 4);
+    QCOMPARE(again->style.colourColumn, 8);
     QCOMPARE(again->highlighted, 36);
     QCOMPARE(again->pose(), scatter->pose());
     const QImage after = b.glWidget->renderPicture();
@@ -506,6 +598,8 @@ void ScatterPlaneTest::fromItsTab()
     QCOMPARE(PanelFixture::entries(tab->xBox), numbers);
     QCOMPARE(PanelFixture::entries(tab->sizeBox), QStringList{QStringLiteral("none")} + numbers);
     QCOMPARE(tab->sizeBox->currentIndex(), 0);
+    QCOMPARE(PanelFixture::entries(tab->colourBox), QStringList{QStringLiteral("none")} + numbers);
+    QCOMPARE(tab->colourBox->currentIndex(), 0);
     QVERIFY(tab->addButton->isEnabled());
     QVERIFY(!tab->animateButton->isEnabled());
 
@@ -514,6 +608,7 @@ void ScatterPlaneTest::fromItsTab()
     const QString proposedX = tab->posX->text();
     QTest::mouseClick(tab->addButton, Qt::LeftButton);
     tab->sizeBox->setCurrentText(QStringLiteral("area"));
+    tab->colourBox->setCurrentText(QStringLiteral("murder"));
     QTest::mouseClick(tab->addButton, Qt::LeftButton);
     PlaneScene* scene = w.glWidget->scene;
     auto* plain = static_cast<planeScatter*>(scene->plane(PlaneKind::Scatter, 0));
@@ -523,6 +618,8 @@ void ScatterPlaneTest::fromItsTab()
     QCOMPARE(plain->yColumn(), 7);
     QCOMPARE(plain->sizeColumn(), ScatterLayout::noSize);
     QCOMPARE(sized->sizeColumn(), 11);
+    QCOMPARE(plain->style.colourColumn, -1);
+    QCOMPARE(sized->style.colourColumn, 8);
     QCOMPARE(PanelFixture::entries(tab->planeBox),
              (QStringList{QStringLiteral("scatter plot: 1"), QStringLiteral("scatter plot: 2")}));
     QVERIFY(tab->posX->text() != proposedX);

@@ -38,6 +38,8 @@ private slots:
     void orderDoesNotMatter();
     void cutAtTheEdges();
     void bytes();
+    void colours_data();
+    void colours();
 };
 
 void ScatterSplatTest::discs_data()
@@ -149,6 +151,46 @@ void ScatterSplatTest::bytes()
     QCOMPARE(part.size(), size_t(8));
     QCOMPARE(part[3], std::uint8_t(0));
     QCOMPARE(part[7], std::uint8_t(255));
+}
+
+void ScatterSplatTest::colours_data()
+{
+    // discs laid on one pixel in turn, each (alpha, red, green, blue); the pixel's colour and
+    // opacity as blending those discs over what lies under gives them
+    QTest::addColumn<QList<QList<float>>>("discs");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::newRow("one disc keeps its colour")
+        << QList<QList<float>>{{0.5f, 1, 0.5f, 0}} << QList<int>{255, 128, 0, 128};
+    // red at 0.5, then blue at 0.5 over it: 0.25 red and 0.5 blue of 0.75 opacity
+    QTest::newRow("the later disc lies on top")
+        << QList<QList<float>>{{0.5f, 1, 0, 0}, {0.5f, 0, 0, 1}} << QList<int>{85, 0, 170, 191};
+    QTest::newRow("an opaque disc hides what is under it")
+        << QList<QList<float>>{{0.5f, 1, 0, 0}, {1.0f, 0, 1, 0}} << QList<int>{0, 255, 0, 255};
+    QTest::newRow("discs of one colour")
+        << QList<QList<float>>{{0.4f, 0, 1, 0}, {0.4f, 0, 1, 0}} << QList<int>{0, 255, 0, 163};
+}
+
+void ScatterSplatTest::colours()
+{
+    QFETCH(QList<QList<float>>, discs);
+    QFETCH(QList<int>, expected);
+    ScatterSplat splat(3, 1);
+    for (const QList<float>& d : discs)
+        splat.add(1.5f, 0.5f, 1.0f, d[0], {d[1], d[2], d[3]});
+    const std::vector<std::uint8_t> pixels = splat.rgba({0, 0, 3, 1});
+    QCOMPARE(pixels.size(), size_t(12));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(std::abs(int(pixels[size_t(4 + i)]) - expected[i]) <= 1,
+                 qPrintable(QStringLiteral("channel %1: %2").arg(i).arg(pixels[size_t(4 + i)])));
+    // where no disc lies: clear
+    QCOMPARE(pixels[3], std::uint8_t(0));
+    QCOMPARE(pixels[11], std::uint8_t(0));
+    // the opacity is the one the colourless picture has
+    ScatterSplat plain(3, 1);
+    for (const QList<float>& d : discs)
+        plain.add(1.5f, 0.5f, 1.0f, d[0]);
+    QCOMPARE(plain.rgba(0, 0, 0)[7], pixels[7]);
 }
 
 PLEXIMA_TEST_MAIN(ScatterSplatTest)
