@@ -8,6 +8,7 @@
 
 #include "data/DataTable.h"
 #include "links/LinkBundles.h"
+#include "links/LinkCurves.h"
 #include "planes/planeBar.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
@@ -80,10 +81,43 @@ void bundle10k()
     scene->adoptPlane(new FixedAnchors<planePie>(slices), PlaneKind::Pie, snapshot, {2, 3, 4}, 4, 3,
                       -25, 0, -15);
 
+    // The curve work alone, without OpenGL: every pair's curves, without and with the ropes.
+    const LinkBundles byGroup = LinkBundles::byColumn(*snapshot, 1);
+    std::vector<Point3> points;
+    const auto curveWork = [&](bool bundled) {
+        return GlBench::medianTime(11, [&] {
+            scene->buildLinkChain();
+            points.clear();
+            for (std::size_t i = 0; i + 1 < scene->linkChain.size(); ++i) {
+                const planeBase* a = scene->linkChain[i];
+                const planeBase* b = scene->linkChain[i + 1];
+                const LinkCurves::PlaneItems first =
+                    LinkCurves::planeItems(a->pose(), a->anchors());
+                const LinkCurves::PlaneItems second =
+                    LinkCurves::planeItems(b->pose(), b->anchors());
+                const std::vector<LinkPair> pairs =
+                    scene->linkPairs(scene->linkChain[i], scene->linkChain[i + 1]);
+                if (!bundled) {
+                    LinkCurves::appendPairCurves(first, second, pairs, points);
+                    continue;
+                }
+                const LinkBundles::Centres centres = LinkBundles::inWorld(
+                    byGroup.centres(*scene->recordOf(a), a->anchors(), *scene->recordOf(b),
+                                    b->anchors(), scene->linkRowCount),
+                    a->pose(), b->pose());
+                byGroup.appendCurves(first, second, pairs, centres, points);
+            }
+        });
+    };
+    const double plainCurves = curveWork(false);
+    const double bundledCurves = curveWork(true);
+    std::printf("curve work alone: %.3f ms, bundled %.3f ms (%.2f)\n", plainCurves * 1e3,
+                bundledCurves * 1e3, bundledCurves / plainCurves);
+
     scene->drawLinks();
     const double plain = GlBench::medianTime(11, [&] { scene->drawLinks(); });
     const int plainLinks = scene->linksDrawn;
-    scene->setBundles(LinkBundles::byColumn(*snapshot, 1));
+    scene->setBundles(byGroup);
     scene->drawLinks();
     const double bundled = GlBench::medianTime(11, [&] { scene->drawLinks(); });
     std::printf("3 planes, %d rows, %d links: drawLinks %.3f ms; bundled by %d groups (%zu "

@@ -40,7 +40,7 @@ float distance(const Point3& a, const Point3& b)
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-// A perspective projection as the view sets it: 60 degrees up and down, near 1, far 1000.
+// A perspective projection as the view sets it: a field of 60 degrees, near 1, far 1000.
 std::array<float, 16> perspective(float width, float height)
 {
     const float f = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
