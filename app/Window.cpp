@@ -64,6 +64,7 @@ Window::Window()
         if (!dataFile.isEmpty())
             loadFile(dataFile);
     });
+    connect(loadTab, &LoadTab::bundleChosen, glWidget, &GLWidget::setBundle);
     connect(loadTab, &LoadTab::unmatchedRequested, this, [this] {
         if (!unmatchedNames)
             unmatchedNames = new UnmatchedNames(this);

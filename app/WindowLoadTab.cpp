@@ -161,6 +161,13 @@ bool Window::finishLoad(bool read, const QString& path)
     }
     for (PlaneTab* tab : planeTabs)
         tab->offerColumns(offered, glWidget->table->csv);
+    // the links are bundled by a column of text, none after a load
+    std::vector<std::pair<int, QString>> texts;
+    for (const OfferedColumn& column : offered) {
+        if (column.type == ColumnType::String)
+            texts.emplace_back(column.index, column.name);
+    }
+    loadTab->offerBundleColumns(texts);
 
     QString status = sizeText(glWidget->table->getRowCount(), static_cast<int>(names.size()));
     // what a CSV file's columns were taken for

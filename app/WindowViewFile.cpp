@@ -202,6 +202,8 @@ bool Window::saveViewFile(const QString& path, QString* error)
         }
     }
     view.picked = scene->pick.rows();
+    if (const int bundle = glWidget->bundleColumn(); bundle >= 0)
+        view.bundle = columnAt(names, bundle).name;
     QString reason;
     if (!view.write(path, reason))
         return failed(reason);
@@ -279,6 +281,18 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
                           .arg(view.picked.back())
                           .arg(table->getRowCount()));
 
+    int bundleColumn = -1;
+    if (!view.bundle.isEmpty()) {
+        bundleColumn = findColumn(table->getColumnNames(), {-1, view.bundle});
+        if (bundleColumn < 0)
+            return refuse(tr("the links are bundled by the column \"%1\", which the data file "
+                             "no longer has")
+                              .arg(view.bundle));
+        if (table->getColumnTypes()[static_cast<std::size_t>(bundleColumn)] != ColumnType::String)
+            return refuse(tr("the links are bundled by the column \"%1\", which holds no text")
+                              .arg(view.bundle));
+    }
+
     fileEdit->setText(dataPath);
     if (!finishLoad(glWidget->takeTable(std::move(table), true), dataPath))
         return false;
@@ -317,6 +331,9 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     showProposal();
     if (!view.picked.empty())
         glWidget->setPick(view.picked);
+    // through the chooser, so it shows the column; one it does not offer is set all the same
+    if (bundleColumn >= 0 && !loadTab->chooseBundle(bundleColumn))
+        glWidget->setBundle(bundleColumn);
 
     // The flat plane flies to the front as if its 2D/3D button had been pressed.
     if (flatPlaneKind != 0) {

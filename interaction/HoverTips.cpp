@@ -15,15 +15,26 @@ HoverTips::HoverTips(GLWidget* v) : QObject(v), view(v)
 
 QString HoverTips::textAt(float x, float y)
 {
-    if (!view->scene || view->navigating)
+    // A rectangle being dragged with Shift is about the planes, not the item under the mouse.
+    if (!view->scene || view->navigating || view->scene->brushActive())
         return {};
     // Picking reads the depth buffer that the last frame left in the view's context.
     view->makeCurrent();
     // The text comes from the table the planes were made from: a load removes every plane.
-    const SceneItem item = view->scene->itemUnder(x, y);
-    const planeBase* p = view->scene->plane(item.kind, item.index);
+    PlaneScene& scene = *view->scene;
+    const SceneItem item = scene.itemUnder(x, y);
+    const planeBase* p = scene.plane(item.kind, item.index);
     const PlaneKindRow* kind = PlaneKinds::find(item.kind);
-    if (!p || !kind || !kind->hoverText || item.item < 0 || !view->table)
+    if (!view->table)
+        return {};
+    if (item.item < 0) {
+        const int rope = scene.ropeUnder(x, y);
+        if (rope < 0)
+            return {};
+        const LinkBundles::Rope& r = scene.ropes[static_cast<std::size_t>(rope)];
+        return scene.bundles().ropeText(r, scene.ropeRows(r), *view->table);
+    }
+    if (!p || !kind || !kind->hoverText)
         return {};
     return kind->hoverText(*p, item.item, *view->table);
 }

@@ -19,5 +19,6 @@ bool KeptLinksKey::sameAs(const KeptLinksKey& other) const
            sameBytes(poses.data(), other.poses.data(), poses.size()) &&
            highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&
            rowCount == other.rowCount && pickVersion == other.pickVersion &&
-           moving == other.moving && movingBudget == other.movingBudget;
+           bundleVersion == other.bundleVersion && moving == other.moving &&
+           movingBudget == other.movingBudget;
 }

@@ -21,6 +21,8 @@ struct KeptLinksKey
     int rowCount = 0;
     // The rows picked at once (brushing) the links narrow to, by the pick's version.
     std::uint64_t pickVersion = 0;
+    // The groups the links are bundled by, by a count of their changes.
+    std::uint64_t bundleVersion = 0;
     // Links are sampled while a plane moves.
     bool moving = false;
     std::size_t movingBudget = 0;

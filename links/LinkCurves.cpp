@@ -229,6 +229,28 @@ void smoothCurve(const Point3& pa, const Point3& m, const Point3& pb, Point3* ou
     }
 }
 
+void smoothPath(const Point3* control, Point3* out)
+{
+    // each round doubles the points: the two ends, and two cuts on each of count - 1 segments
+    static_assert(pathControlPoints * 8 == pointsPerCurve,
+                  "three rounds of cutting make a whole curve");
+    Point3 buffers[2][pointsPerCurve];
+    const Point3* current = control;
+    int count = pathControlPoints;
+    for (int round = 0; round < 3; ++round) {
+        Point3* next = round == 2 ? out : buffers[round % 2];
+        int written = 0;
+        next[written++] = control[0];
+        for (int j = 0; j + 1 < count; ++j) {
+            next[written++] = cutNear(current[j], current[j + 1]);
+            next[written++] = cutFar(current[j], current[j + 1]);
+        }
+        next[written++] = control[pathControlPoints - 1];
+        current = next;
+        count = written;
+    }
+}
+
 int appendPairCurves(const PlaneItems& a, const PlaneItems& b, const std::vector<LinkPair>& pairs,
                      std::vector<Point3>& out)
 {

@@ -76,6 +76,11 @@ inline Point3 cutFar(const Point3& p, const Point3& q)
 // Writes the pointsPerCurve points of the curve from pa through m to pb.
 void smoothCurve(const Point3& pa, const Point3& m, const Point3& pb, Point3* out);
 
+// A path of more control points, as a bundled link follows: six of them, cut three times, make
+// the same pointsPerCurve points, the first and the last exactly.
+constexpr int pathControlPoints = 6;
+void smoothPath(const Point3* control, Point3* out);
+
 // Appends the curves of all links of a pair to `out`, pointsPerCurve points each, in link
 // order; returns the number of curves.
 int appendPairCurves(const PlaneItems& a, const PlaneItems& b, const std::vector<LinkPair>& pairs,

@@ -63,7 +63,7 @@ std::vector<LinkPair> pairs(const LinkRecord& a, const LinkRecord& b, const Link
         const int itemB = b.item(k);
         if (itemA == LinkRecord::none || itemB == LinkRecord::none)
             continue;
-        result.push_back({itemA, itemB});
+        result.push_back({itemA, itemB, k});
     }
     return result;
 }
@@ -83,7 +83,7 @@ std::vector<LinkPair> pickedPairs(const LinkRecord& a, const LinkRecord& b,
         const int itemB = b.item(k);
         if (itemA == LinkRecord::none || itemB == LinkRecord::none)
             continue;
-        result.push_back({itemA, itemB});
+        result.push_back({itemA, itemB, k});
     }
     return result;
 }

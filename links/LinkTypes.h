@@ -30,11 +30,13 @@ struct LinkRecord
     }
 };
 
-// A link between two neighbouring planes of the chain.
+// A link between two neighbouring planes of the chain: the row's item on each plane.
 struct LinkPair
 {
     int itemA = 0;
     int itemB = 0;
+    // The table row the link stands for; -1 when not known. Links are equal by their items.
+    int row = -1;
 
     friend bool operator==(const LinkPair& a, const LinkPair& b)
     {

@@ -172,11 +172,34 @@ bool SceneLinks::planeMoving() const
     return false;
 }
 
+void SceneLinks::setBundles(LinkBundles by)
+{
+    bundling = std::move(by);
+    ++bundleChanges;
+}
+
+int SceneLinks::ropeAt(float x, float y, float width, float height,
+                       const float projection[16]) const
+{
+    return LinkBundles::ropeAt(ropes, x, y, width, height, projection, ropeTolerance);
+}
+
+std::vector<int> SceneLinks::ropeRows(const LinkBundles::Rope& rope) const
+{
+    const LinkRecord* first = recordOf(rope.first);
+    const LinkRecord* second = recordOf(rope.second);
+    if (!first || !second)
+        return {};
+    return bundling.rowsOf(rope.group, *first, rope.first->anchors(), *second,
+                           rope.second->anchors(), linkRowCount);
+}
+
 void SceneLinks::drawLinks()
 {
     buildLinkChain();
     linksDrawn = 0;
     linksThinned = false;
+    ropes.clear();
     if (linkChain.size() < 2)
         return;
 
@@ -239,7 +262,22 @@ void SceneLinks::drawLinks()
         const LinkCurves::PlaneItems& second = itemsOf(linkChain[i + 1]);
         LinkCurves::dropUnplaced(first, second, pairs);
         curvePoints.clear();
-        const int curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
+        int curves = 0;
+        if (bundling.active()) {
+            // The groups' centres come from every row linked between the two planes, once
+            // per pair, so a narrowed or sampled frame keeps the ropes where they were.
+            const planeBase* a = linkChain[i];
+            const planeBase* b = linkChain[i + 1];
+            const LinkRecord* recordA = recordOf(a);
+            const LinkRecord* recordB = recordOf(b);
+            const LinkBundles::Centres centres = LinkBundles::inWorld(
+                bundling.centres(*recordA, a->anchors(), *recordB, b->anchors(), linkRowCount),
+                a->pose(), b->pose());
+            curves = bundling.appendCurves(first, second, pairs, centres, curvePoints);
+            bundling.collectRopes(pairs, centres, a, b, ropes);
+        } else {
+            curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
+        }
         drawCurveStrips(curvePoints, curves);
         linksDrawn += curves;
     }
@@ -278,6 +316,7 @@ KeptLinksKey SceneLinks::keptLinksKey()
     key.highlightItem = highlightItem;
     key.rowCount = linkRowCount;
     key.pickVersion = pick.version();
+    key.bundleVersion = bundleChanges;
     key.moving = planeMoving() || thinOnce;
     key.movingBudget = movingLinkBudget;
     return key;

@@ -2,6 +2,7 @@
 
 #include "common/Point3.h"
 #include "kept/KeptLinks.h"
+#include "links/LinkBundles.h"
 #include "links/LinkTypes.h"
 #include "links/RowPick.h"
 
@@ -33,6 +34,18 @@ public:
     std::vector<Point3> curveScratch;
     // The rows picked at once: while it holds any, the links are those of its rows alone.
     RowPick pick;
+    // The groups the links are bundled by; inactive, every link is drawn on its own.
+    const LinkBundles& bundles() const { return bundling; }
+    void setBundles(LinkBundles by);
+    // The ropes the last drawn frame showed, empty without bundling; a kept frame shows the
+    // same ones.
+    std::vector<LinkBundles::Rope> ropes;
+    // The rope under view pixel (x, y) of a view `width` by `height` with `projection`, within a
+    // few pixels; -1 for none.
+    int ropeAt(float x, float y, float width, float height, const float projection[16]) const;
+    // The rows a rope carries: its group's rows linked between its two planes.
+    std::vector<int> ropeRows(const LinkBundles::Rope& rope) const;
+    static constexpr float ropeTolerance = 4.0f;
     // The record of `plane`, or null.
     const LinkRecord* recordOf(const planeBase* plane) const;
 
@@ -82,4 +95,7 @@ protected:
 
 private:
     bool thinOnce = false;
+    LinkBundles bundling;
+    // Changes with every change of the bundling, for the kept links' key.
+    std::uint64_t bundleChanges = 0;
 };

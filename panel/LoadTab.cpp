@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -57,8 +59,24 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     mapSetGroup->setLayout(mapSetLayout);
     showMapSets({}, QString());
 
+    // The links between the planes, gathered by a column of text.
+    bundleBox = new QComboBox;
+    bundleBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bundleBox->setMinimumContentsLength(12);
+    bundleBox->setToolTip(
+        tr("Links of rows that share this column's text run together as one rope"));
+    auto* bundleLabel = new QLabel(tr("bundle"));
+    bundleLabel->setBuddy(bundleBox);
+    auto* linksGroup = new QGroupBox(tr("links"));
+    auto* linksLayout = new QHBoxLayout;
+    linksLayout->addWidget(bundleLabel);
+    linksLayout->addWidget(bundleBox, 1);
+    linksGroup->setLayout(linksLayout);
+    offerBundleColumns({});
+
     pageLayout->addWidget(box, 0);
     pageLayout->addWidget(mapSetGroup, 0);
+    pageLayout->addWidget(linksGroup, 0);
     pageLayout->addWidget(saveBox, 0);
     pageLayout->addStretch(1);
     setLayout(pageLayout);
@@ -74,6 +92,27 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     connect(saveViewButton, &QPushButton::clicked, this, &LoadTab::saveViewRequested);
     connect(mapSetBox, &QComboBox::activated, this, &LoadTab::mapSetPicked);
     connect(unmatchedButton, &QPushButton::clicked, this, &LoadTab::unmatchedRequested);
+    connect(bundleBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { emit bundleChosen(bundleBox->itemData(index).toInt()); });
+}
+
+void LoadTab::offerBundleColumns(const std::vector<std::pair<int, QString>>& columns)
+{
+    const QSignalBlocker blocker(bundleBox);
+    bundleBox->clear();
+    bundleBox->addItem(tr("none"), -1);
+    for (const auto& [index, name] : columns)
+        bundleBox->addItem(name, index);
+    bundleBox->setCurrentIndex(0);
+}
+
+bool LoadTab::chooseBundle(int column)
+{
+    const int entry = bundleBox->findData(column);
+    if (entry < 0)
+        return false;
+    bundleBox->setCurrentIndex(entry);
+    return true;
 }
 
 void LoadTab::showMapSets(const QStringList& near, const QString& chosen)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -26,6 +28,9 @@ public:
     QComboBox* mapSetBox = nullptr;
     // Lists the names the last join left unmatched.
     QPushButton* unmatchedButton = nullptr;
+    // The text column the links are bundled by: "none" first, then the table's text columns;
+    // each entry's data is the column's index, -1 for none.
+    QComboBox* bundleBox = nullptr;
     // Asks the user for a map set folder; empty when cancelled. Replaceable, so tests need no
     // dialog.
     std::function<QString()> chooseFolder;
@@ -33,6 +38,12 @@ public:
     // Lists the map sets `near` the loaded file with `chosen` selected (empty: the first entry),
     // without telling anyone.
     void showMapSets(const QStringList& near, const QString& chosen);
+    // Offers the text columns `columns` (index and name) to bundle by, with "none" chosen,
+    // without telling anyone.
+    void offerBundleColumns(const std::vector<std::pair<int, QString>>& columns);
+    // Chooses column `column` to bundle by (-1: none) as the user would; false when it is not
+    // offered.
+    bool chooseBundle(int column);
 
 signals:
     // "...": choose a file in a dialog.
@@ -44,6 +55,8 @@ signals:
     // A map set was chosen: a folder or data file, or empty for the one beside the file.
     void mapSetChosen(const QString& place);
     void unmatchedRequested();
+    // The links are to be bundled by column `column`, or by none (-1).
+    void bundleChosen(int column);
 
 private:
     void mapSetPicked(int index);

@@ -128,9 +128,11 @@ bool GLWidget::takeTable(std::shared_ptr<DataTable> loaded, bool read)
         return false;
     }
     table = std::move(loaded);
-    // Picked rows are rows of the table that goes.
-    if (scene)
+    // Picked rows, and the groups links are bundled by, are rows of the table that goes.
+    if (scene) {
         scene->clearPick();
+        scene->setBundles(LinkBundles());
+    }
     requestFrame();
     return true;
 }
@@ -194,6 +196,8 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     const quint64 pick = scene->pick.version();
     if (!navigating && (event->modifiers() & Qt::ShiftModifier)) {
         scene->brushPress(x, y);
+        // a rope changes the pick at once
+        notePick(pick);
     } else if (!navigating) {
         scene->press(x, y);
         notePick(pick);
@@ -271,6 +275,19 @@ void GLWidget::setPick(const std::vector<int>& rows)
     scene->setPick(rows);
     notePick(pick);
     requestFrame();
+}
+
+void GLWidget::setBundle(int column)
+{
+    if (!scene || column == bundleColumn())
+        return;
+    scene->setBundles(column >= 0 ? LinkBundles::byColumn(*table, column) : LinkBundles());
+    requestFrame();
+}
+
+int GLWidget::bundleColumn() const
+{
+    return scene ? scene->bundles().column : -1;
 }
 
 int GLWidget::pickedRows() const

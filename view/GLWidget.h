@@ -110,6 +110,11 @@ public:
     // How many rows are picked at once; 0 without a pick.
     int pickedRows() const;
 
+    // Bundles the links by the text column `column` of the loaded table (-1: none); a load
+    // sets it back to none.
+    void setBundle(int column);
+    int bundleColumn() const;
+
 signals:
     void updateGUI();
     void visibleGUI();

@@ -226,8 +226,28 @@ void PlaneScene::renderFrame(float dt)
     }
 }
 
+int PlaneScene::ropeUnder(float x, float y)
+{
+    if (ropes.empty() || !view)
+        return -1;
+    // An item in front of a rope, or behind it seen through it, is what the mouse means.
+    if (itemUnder(x, y).item >= 0)
+        return -1;
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    return ropeAt(x, y, static_cast<float>(view->viewWidth), static_cast<float>(view->viewHeight),
+                  projection);
+}
+
 void PlaneScene::press(float x, float y)
 {
+    // A click on a rope picks the rows it carries, as brushing them would.
+    const int rope = ropeUnder(x, y);
+    if (rope >= 0) {
+        brush.replace(ropeRows(ropes[static_cast<std::size_t>(rope)]));
+        changed();
+        return;
+    }
     brush.clear();
     input.press(x, y);
     changed();
@@ -235,7 +255,12 @@ void PlaneScene::press(float x, float y)
 
 void PlaneScene::brushPress(float x, float y)
 {
-    brush.press(x, y);
+    // Shift+click on a rope adds its rows to the pick, or takes them out.
+    const int rope = ropeUnder(x, y);
+    if (rope >= 0)
+        brush.toggle(ropeRows(ropes[static_cast<std::size_t>(rope)]));
+    else
+        brush.press(x, y);
     changed();
 }
 

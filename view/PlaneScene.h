@@ -89,6 +89,8 @@ public:
     bool brushActive() const { return brush.active(); }
     bool clearPick();
     void setPick(std::vector<int> rows);
+    // The rope of bundled links under the mouse where no item is, or -1; an index into ropes.
+    int ropeUnder(float x, float y);
     const SceneBrush& brushing() const { return brush; }
 
     // Tells the view that the scene changed and wants a frame.

@@ -112,6 +112,21 @@ void SceneBrush::replace(std::vector<int> rows)
     applyToPlanes();
 }
 
+void SceneBrush::toggle(const std::vector<int>& rows)
+{
+    pressed = false;
+    shown = false;
+    takeOverHighlight();
+    if (!links.pick.toggle(rows))
+        return;
+    links.pickChanged();
+    applyToPlanes();
+    if (links.pick.empty()) {
+        for (planeBase* q : planes.allPlanes())
+            q->clearHighlight();
+    }
+}
+
 void SceneBrush::applyToPlanes()
 {
     for (planeBase* p : planes.allPlanes()) {

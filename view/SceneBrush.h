@@ -32,6 +32,9 @@ public:
     bool clear();
     // The pick becomes `rows` (a view file's); the single highlights go.
     void replace(std::vector<int> rows);
+    // Shift+click on something that stands for `rows` (a rope of bundled links): they come out
+    // of the pick when all of them are in it, else they go in.
+    void toggle(const std::vector<int>& rows);
     // Sets every plane's lit items from the pick, and clears the single highlight while the
     // pick holds rows.
     void applyToPlanes();

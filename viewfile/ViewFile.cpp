@@ -282,6 +282,8 @@ QByteArray ViewFile::toJson() const
             rows.append(row);
         root.insert(QStringLiteral("picked"), rows);
     }
+    if (!bundle.isEmpty())
+        root.insert(QStringLiteral("bundle"), bundle);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -320,7 +322,7 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
                          {QStringLiteral("format"), QStringLiteral("version"),
                           QStringLiteral("data"), QStringLiteral("mapSet"),
                           QStringLiteral("proposal"), QStringLiteral("planes"),
-                          QStringLiteral("picked")},
+                          QStringLiteral("picked"), QStringLiteral("bundle")},
                          QString())) {
         error = reader.error;
         return false;
@@ -375,6 +377,14 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
         }
         std::sort(read.picked.begin(), read.picked.end());
         read.picked.erase(std::unique(read.picked.begin(), read.picked.end()), read.picked.end());
+    }
+    const QJsonValue bundle = root.value(QStringLiteral("bundle"));
+    if (!bundle.isUndefined()) {
+        read.bundle = bundle.toString();
+        if (!bundle.isString() || read.bundle.isEmpty()) {
+            error = QStringLiteral("\"bundle\" must name a column of text");
+            return false;
+        }
     }
     const QJsonValue planes = root.value(QStringLiteral("planes"));
     if (!planes.isArray()) {

@@ -57,6 +57,8 @@ public:
     Point3 proposal{-2.0f, 4.0f, -10.0f};
     // The rows picked at once (brushing), ascending; empty, the file names none.
     std::vector<int> picked;
+    // The text column the links are bundled by, by its name; empty, the file names none.
+    QString bundle;
 
     QByteArray toJson() const;
     // Reads a document; false with one line in `error` for anything but a well-formed view of

@@ -25,6 +25,7 @@ class HoverTest : public QObject
 private slots:
     void textOfItem_data();
     void textOfItem();
+    void noTipWhileShiftDragging();
 };
 
 void HoverTest::textOfItem_data()
@@ -101,6 +102,42 @@ void HoverTest::textOfItem()
     QVERIFY(QToolTip::text().contains(text.section(QLatin1Char('\n'), 0, 0)));
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void HoverTest::noTipWhileShiftDragging()
+{
+    auto window = makeWindow();
+    if (!window)
+        QSKIP("no OpenGL context on this machine");
+    Window& w = *window;
+    w.loadFile(QFINDTESTDATA("../examples/usa-states.txt"));
+    w.addLandPlane();
+    GLWidget* view = w.glWidget;
+    planeBase* p = view->scene->plane(PlaneKind::Map, 0);
+    QVERIFY(p);
+    p->setPose({2.0f, 1.5f, -4.0f, 0.0f, 0.0f});
+    const quint64 frames = view->frameCount;
+    view->update();
+    QVERIFY(QTest::qWaitFor([&] { return view->frameCount > frames && w.viewSettled(); }));
+
+    // Oregon, row 36, and a point of the plane well away from it where the drag starts.
+    const Point3 anchor = p->itemPoint(36);
+    const QPoint oregon = ViewProjection::onScreen(view, p, anchor.x, anchor.y).toPoint();
+    const QPoint start = ViewProjection::onScreen(view, p, 0.95f, 0.05f).toPoint();
+    QVERIFY(!w.hoverTips->textAt(float(oregon.x()), float(oregon.y())).isEmpty());
+
+    QTest::mousePress(view, Qt::LeftButton, Qt::ShiftModifier, start);
+    QTest::mouseMove(view, oregon);
+    QVERIFY(view->scene->brushing().rectangleShown());
+    QCOMPARE(w.hoverTips->textAt(float(oregon.x()), float(oregon.y())), QString());
+    QHelpEvent help(QEvent::ToolTip, oregon, view->mapToGlobal(oregon));
+    QApplication::sendEvent(view, &help);
+    QTest::qWait(50);
+    QVERIFY(!QToolTip::isVisible());
+
+    // Let go, the item under the mouse has its tip again.
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::ShiftModifier, oregon);
+    QVERIFY(!w.hoverTips->textAt(float(oregon.x()), float(oregon.y())).isEmpty());
 }
 
 PLEXIMA_TEST_MAIN(HoverTest)

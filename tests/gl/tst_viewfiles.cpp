@@ -86,6 +86,7 @@ private slots:
     void pictureWithoutHandles();
     void dataReadOnWorkerThread();
     void styleKept();
+    void bundleKept();
 
 private:
     QString sample;
@@ -267,6 +268,13 @@ void ViewFilesTest::refused_data()
                       "rotation": [0, 0], "colour": {"index": 4, "name": "GDP"}}]})"
         << QStringLiteral("plane 1 is coloured by the column \"GDP\", which the data file no "
                           "longer has");
+    QTest::newRow("a bundle column that no longer exists")
+        << head + R"("data": "SAMPLE", "bundle": "region", "planes": [)" + map + "]}"
+        << QStringLiteral("the links are bundled by the column \"region\", which the data file "
+                          "no longer has");
+    QTest::newRow("a bundle by a column of numbers")
+        << head + R"("data": "SAMPLE", "bundle": "income", "planes": [)" + map + "]}"
+        << QStringLiteral("the links are bundled by the column \"income\", which holds no text");
     QByteArray many;
     for (int i = 0; i < 40; ++i)
         many += (i ? ", " : "") + map;
@@ -448,6 +456,52 @@ void ViewFilesTest::styleKept()
     QCOMPARE(read.planes[1].sort, int(BarSort::Ascending));
     QCOMPARE(read.planes[1].showCount, 10);
     QVERIFY(read.planes[1].showBottom);
+}
+
+// The column the links are bundled by is saved by its name, and chosen again on opening.
+void ViewFilesTest::bundleKept()
+{
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    buildScene(a, sample);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(plain, &error), qPrintable(error));
+    QFile plainFile(plain);
+    QVERIFY(plainFile.open(QIODevice::ReadOnly));
+    QVERIFY(!plainFile.readAll().contains(R"("bundle":)")); // nothing chosen, written as before
+
+    QComboBox* bundle = a.loadTab->bundleBox;
+    QCOMPARE(bundle->itemText(0), QStringLiteral("none"));
+    // the text columns, without the map's short names
+    QCOMPARE(bundle->count(), 2);
+    bundle->setCurrentText(QStringLiteral("state"));
+    QCOMPARE(a.glWidget->bundleColumn(), 0);
+    QVERIFY(settle(a));
+    QVERIFY(!a.glWidget->scene->ropes.empty());
+    const QString path = dir.filePath(QStringLiteral("bundled.plexima"));
+    QVERIFY2(a.saveViewFile(path, &error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(R"("bundle": "state")"));
+    const QImage before = a.glWidget->renderPicture();
+
+    auto reopened = makeWindow();
+    QVERIFY(reopened);
+    Window& b = *reopened;
+    QVERIFY2(b.openViewFile(path), qPrintable(b.statusLabel->text()));
+    QVERIFY(settle(b));
+    QCOMPARE(b.glWidget->bundleColumn(), 0);
+    QCOMPARE(b.loadTab->bundleBox->currentText(), QStringLiteral("state"));
+    QVERIFY(b.glWidget->renderPicture() == before);
+
+    // A new load chooses none again.
+    b.loadFile(sample);
+    QCOMPARE(b.glWidget->bundleColumn(), -1);
+    QCOMPARE(b.loadTab->bundleBox->currentIndex(), 0);
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)

@@ -63,7 +63,9 @@ void ViewFileTest::roundTrip()
     map.colour = {3, QStringLiteral("y")};
     view.planes = {bar, pie, sorted, map};
     QVERIFY(!view.toJson().contains("picked")); // no pick, no key: written as before
+    QVERIFY(!view.toJson().contains("bundle"));
     view.picked = {3, 17, 400000};
+    view.bundle = QStringLiteral("région");
 
     ViewFile read;
     QString error;
@@ -73,6 +75,7 @@ void ViewFileTest::roundTrip()
     QCOMPARE(read.proposal.z, -5.0f);
     QCOMPARE(read.planes.size(), size_t(4));
     QCOMPARE(read.picked, view.picked);
+    QCOMPARE(read.bundle, view.bundle);
     for (size_t i = 0; i < 4; ++i) {
         const ViewPlane& a = view.planes[i];
         const ViewPlane& b = read.planes[i];
@@ -175,6 +178,10 @@ void ViewFileTest::refused_data()
         << viewWith(mapPlane, R"("picked": [2, -1], )") << QStringLiteral("whole row numbers");
     QTest::newRow("a picked row that is no whole number")
         << viewWith(mapPlane, R"("picked": [2.5], )") << QStringLiteral("whole row numbers");
+    QTest::newRow("a bundle that names no column")
+        << viewWith(mapPlane, R"("bundle": "", )") << QStringLiteral("\"bundle\" must name");
+    QTest::newRow("a bundle by a column number")
+        << viewWith(mapPlane, R"("bundle": 4, )") << QStringLiteral("\"bundle\" must name");
     QTest::newRow("two flat planes")
         << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true},
                        {"kind": "map", "position": [1, 2, -3], "rotation": [0, 30], "flat": true})")
