@@ -106,7 +106,27 @@ void chartRedraw()
     Benchmark::reportRatio("chart_redraw", large / small);
 }
 
-// A whole scatter plot drawn again (axes, labels and every point), 100,000 rows against 1,000.
+// The time of a whole scatter plot drawn again (axes, labels and every point) of `rows` rows,
+// its points coloured by the y column with `coloured`; the median of `runs`.
+double scatterRedrawTime(GLWidget* view, int rows, int runs, bool coloured)
+{
+    planeScatter plane;
+    if (coloured)
+        plane.style.colourColumn = 2;
+    plane.attachData({1, 2}, std::make_shared<const DataTable>(scatterRows(rows)), view);
+    glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
+    const auto redraw = [&plane] {
+        GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawChart(); });
+    };
+    redraw(); // warm up
+    const double time = GlBench::medianTime(runs, redraw);
+    glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
+    std::printf("%6d rows%s %10.3f ms (median of %d)\n", rows, coloured ? ", coloured" : "",
+                time * 1e3, runs);
+    return time;
+}
+
+// A whole scatter plot drawn again, 100,000 rows against 1,000.
 void scatterRedraw()
 {
     std::unique_ptr<GLWidget> view = GlBench::openView();
@@ -114,22 +134,23 @@ void scatterRedraw()
         std::printf("no OpenGL view\n");
         return;
     }
-    const auto redrawTime = [&view](int rows, int runs) {
-        planeScatter plane;
-        plane.attachData({1, 2}, std::make_shared<const DataTable>(scatterRows(rows)), view.get());
-        glClearColor(0.5f, 0.5f, 0.55f, 1.0f);
-        const auto redraw = [&plane] {
-            GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawChart(); });
-        };
-        redraw(); // warm up
-        const double time = GlBench::medianTime(runs, redraw);
-        glBindFramebuffer(GL_FRAMEBUFFER, view->windowFramebuffer());
-        std::printf("%6d rows %10.3f ms (median of %d)\n", rows, time * 1e3, runs);
-        return time;
-    };
-    const double small = redrawTime(1000, 21);
-    const double large = redrawTime(100000, 7);
+    const double small = scatterRedrawTime(view.get(), 1000, 21, false);
+    const double large = scatterRedrawTime(view.get(), 100000, 7, false);
     Benchmark::reportRatio("scatter_redraw_100k", large / small);
+}
+
+// The same plot of 100,000 rows with every point in its value's colour, against all green:
+// what colour by value costs a redraw.
+void scatterColour()
+{
+    std::unique_ptr<GLWidget> view = GlBench::openView();
+    if (!view) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    const double green = scatterRedrawTime(view.get(), 100000, 7, false);
+    const double coloured = scatterRedrawTime(view.get(), 100000, 7, true);
+    Benchmark::reportRatio("scatter_colour_100k", coloured / green);
 }
 
 } // namespace
@@ -137,3 +158,4 @@ void scatterRedraw()
 PLEXIMA_BENCHMARK("text_build", true, textBuild);
 PLEXIMA_BENCHMARK("chart_redraw", true, chartRedraw);
 PLEXIMA_BENCHMARK("scatter_redraw_100k", true, scatterRedraw);
+PLEXIMA_BENCHMARK("scatter_colour_100k", true, scatterColour);
