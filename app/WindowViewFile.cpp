@@ -1,13 +1,14 @@
 // View files: the data file and every plane saved, and the same scene built again from them.
 #include "app/Window.h"
 
+#include "app/ViewRequests.h"
+
 #include "common/FileKind.h"
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
 #include "panel/PanelNumbers.h"
-#include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
 #include "planes/PlaneKinds.h"
 #include "planes/planeBase.h"
@@ -31,122 +32,6 @@ PlanePose spatialPose(const planeBase& p)
 {
     const bool away = p.displayMode == DisplayMode::Flat || p.goingTo2D || p.goingTo3D;
     return away ? p.pose3D : p.pose();
-}
-
-ViewColumn columnAt(const std::vector<QString>& names, int index)
-{
-    const QString name = index >= 0 && static_cast<size_t>(index) < names.size()
-                             ? names[static_cast<size_t>(index)]
-                             : QString();
-    return {index, name};
-}
-
-// The column a view names: where it was if it still has that name, else the one column of
-// that name; -1 when there is none or more than one.
-int findColumn(const std::vector<QString>& names, const ViewColumn& column)
-{
-    if (column.index >= 0 && static_cast<size_t>(column.index) < names.size() &&
-        names[static_cast<size_t>(column.index)] == column.name)
-        return column.index;
-    if (std::count(names.begin(), names.end(), column.name) != 1)
-        return -1;
-    return static_cast<int>(std::find(names.begin(), names.end(), column.name) - names.begin());
-}
-
-QString kindText(int kind)
-{
-    return PlaneKinds::title(kind);
-}
-
-// The view's planes as add-plane requests for `table`; false with the reason in `error`.
-bool buildRequests(const ViewFile& view, const DataTable& table,
-                   std::vector<PlaneRequest>& requests, QString& error)
-{
-    const std::vector<QString> names = table.getColumnNames();
-    for (size_t i = 0; i < view.planes.size(); ++i) {
-        const ViewPlane& plane = view.planes[i];
-        const int number = static_cast<int>(i) + 1;
-        const PlaneKindRow* kind = PlaneKinds::find(plane.kind);
-        if (!kind) {
-            error = QStringLiteral("plane %1 is of no kind").arg(number);
-            return false;
-        }
-        PlaneRequest request;
-        request.kind = plane.kind;
-        if (!kind->fixedColumns.empty()) {
-            request.columns = kind->fixedColumns;
-        } else {
-            for (const ViewColumn& c : plane.columns) {
-                const int found = findColumn(names, c);
-                if (found < 0) {
-                    error = QStringLiteral("plane %1 uses the column \"%2\", which the data file "
-                                           "no longer has")
-                                .arg(number)
-                                .arg(c.name);
-                    return false;
-                }
-                request.columns.push_back(found);
-            }
-            const QString wrongType =
-                kind->wrongColumnType ? kind->wrongColumnType(request.columns, table) : QString();
-            if (!wrongType.isEmpty()) {
-                error = QStringLiteral("plane %1 (%2) %3")
-                            .arg(number)
-                            .arg(kindText(plane.kind), wrongType);
-                return false;
-            }
-        }
-        request.posX = static_cast<int>(plane.pose.x);
-        request.posY = static_cast<int>(plane.pose.y);
-        request.posZ = static_cast<int>(plane.pose.z);
-        request.rotX = static_cast<int>(plane.pose.rotX);
-        request.rotY = static_cast<int>(plane.pose.rotY);
-        if (plane.colour.index >= 0) {
-            request.style.colourColumn = findColumn(names, plane.colour);
-            if (request.style.colourColumn < 0) {
-                error = QStringLiteral("plane %1 is coloured by the column \"%2\", which the data "
-                                       "file no longer has")
-                            .arg(number)
-                            .arg(plane.colour.name);
-                return false;
-            }
-        }
-        request.style.sort = plane.sort;
-        request.style.showCount = plane.showCount;
-        request.style.showBottom = plane.showBottom;
-        const QString refusal = PlaneRequestCheck::refusal(request, table);
-        if (!refusal.isEmpty()) {
-            error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
-            return false;
-        }
-        const int items =
-            kind->itemPerColumn ? static_cast<int>(request.columns.size()) : table.getRowCount();
-        if (plane.highlighted >= items) {
-            // Only the pie has an item per column: its slices.
-            const bool pie = kind->itemPerColumn;
-            error =
-                QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 %5; give %6 from "
-                               "0 to %7, or leave \"highlighted\" out")
-                    .arg(number)
-                    .arg(kindText(plane.kind))
-                    .arg(plane.highlighted)
-                    .arg(pie ? QStringLiteral("the pie has") : QStringLiteral("the data file has"))
-                    .arg(QStringLiteral("%1 %2").arg(items).arg(
-                        pie ? (items == 1 ? QStringLiteral("slice") : QStringLiteral("slices"))
-                            : (items == 1 ? QStringLiteral("row") : QStringLiteral("rows"))))
-                    .arg(pie ? QStringLiteral("a slice") : QStringLiteral("a row"))
-                    .arg(items - 1);
-            if (items == 0)
-                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but the data file "
-                                       "has no rows; leave \"highlighted\" out")
-                            .arg(number)
-                            .arg(kindText(plane.kind))
-                            .arg(plane.highlighted);
-            return false;
-        }
-        requests.push_back(request);
-    }
-    return true;
 }
 
 } // namespace
@@ -189,12 +74,12 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.highlighted = p->highlighted;
             if (kind.savedColumns) {
                 for (int c : kind.savedColumns(*p))
-                    plane.columns.push_back(columnAt(names, c));
+                    plane.columns.push_back(ViewRequests::columnAt(names, c));
             }
             if (kind.colours)
                 plane.colours = kind.colours(*p);
             if (p->style.colourColumn >= 0)
-                plane.colour = columnAt(names, p->style.colourColumn);
+                plane.colour = ViewRequests::columnAt(names, p->style.colourColumn);
             plane.sort = p->style.sort;
             plane.showCount = p->style.showCount;
             plane.showBottom = p->style.showBottom;
@@ -203,7 +88,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
     }
     view.picked = scene->pick.rows();
     if (const int bundle = glWidget->bundleColumn(); bundle >= 0)
-        view.bundle = columnAt(names, bundle).name;
+        view.bundle = ViewRequests::columnAt(names, bundle).name;
     QString reason;
     if (!view.write(path, reason))
         return failed(reason);
@@ -274,7 +159,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
         return refuse(tr("its data file is no data file: %1").arg(notData));
     std::vector<PlaneRequest> requests;
     QString reason;
-    if (!buildRequests(view, *table, requests, reason))
+    if (!ViewRequests::build(view, *table, requests, reason))
         return refuse(reason);
     if (!view.picked.empty() && view.picked.back() >= table->getRowCount())
         return refuse(tr("\"picked\" names row %1, but the data file has %2 rows")
@@ -283,7 +168,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
 
     int bundleColumn = -1;
     if (!view.bundle.isEmpty()) {
-        bundleColumn = findColumn(table->getColumnNames(), {-1, view.bundle});
+        bundleColumn = ViewRequests::findColumn(table->getColumnNames(), {-1, view.bundle});
         if (bundleColumn < 0)
             return refuse(tr("the links are bundled by the column \"%1\", which the data file "
                              "no longer has")
