@@ -194,6 +194,26 @@ std::vector<int> SceneLinks::ropeRows(const LinkBundles::Rope& rope) const
                            rope.second->anchors(), linkRowCount);
 }
 
+const LinkBundles::Centres& SceneLinks::pairCentres(const planeBase* a, const planeBase* b)
+{
+    if (centresPlaneSet != planeSet || centresBundle != bundleChanges) {
+        centresMade.clear();
+        centresPlaneSet = planeSet;
+        centresBundle = bundleChanges;
+    }
+    for (const PairCentres& made : centresMade) {
+        if (made.first == a && made.second == b)
+            return made.centres;
+    }
+    // The groups' centres come from every row linked between the two planes, so a narrowed or
+    // sampled frame keeps the ropes where they were.
+    const LinkRecord* recordA = recordOf(a);
+    const LinkRecord* recordB = recordOf(b);
+    centresMade.push_back(
+        {a, b, bundling.centres(*recordA, a->anchors(), *recordB, b->anchors(), linkRowCount)});
+    return centresMade.back().centres;
+}
+
 void SceneLinks::drawLinks()
 {
     buildLinkChain();
@@ -264,15 +284,11 @@ void SceneLinks::drawLinks()
         curvePoints.clear();
         int curves = 0;
         if (bundling.active()) {
-            // The groups' centres come from every row linked between the two planes, once
-            // per pair, so a narrowed or sampled frame keeps the ropes where they were.
+            // The pair's group centres, made once, placed where the planes stand now.
             const planeBase* a = linkChain[i];
             const planeBase* b = linkChain[i + 1];
-            const LinkRecord* recordA = recordOf(a);
-            const LinkRecord* recordB = recordOf(b);
-            const LinkBundles::Centres centres = LinkBundles::inWorld(
-                bundling.centres(*recordA, a->anchors(), *recordB, b->anchors(), linkRowCount),
-                a->pose(), b->pose());
+            const LinkBundles::Centres centres =
+                LinkBundles::inWorld(pairCentres(a, b), a->pose(), b->pose());
             curves = bundling.appendCurves(first, second, pairs, centres, curvePoints);
             bundling.collectRopes(pairs, centres, a, b, ropes);
         } else {

@@ -98,4 +98,17 @@ private:
     LinkBundles bundling;
     // Changes with every change of the bundling, for the kept links' key.
     std::uint64_t bundleChanges = 0;
+    // The groups' centres in plane units of each neighbouring pair drawn, made once: they follow
+    // from the planes' anchors and link entries and from the bundling alone, not from poses,
+    // highlights or picks, so they hold while planeSet and bundleChanges do.
+    struct PairCentres
+    {
+        const planeBase* first = nullptr; // not owned
+        const planeBase* second = nullptr;
+        LinkBundles::Centres centres;
+    };
+    std::vector<PairCentres> centresMade;
+    std::uint64_t centresPlaneSet = 0;
+    std::uint64_t centresBundle = 0;
+    const LinkBundles::Centres& pairCentres(const planeBase* a, const planeBase* b);
 };

@@ -121,14 +121,24 @@ ScatterSplat::Box ScatterSplat::touched() const
     return {left, bottom, right - left, top - bottom};
 }
 
-std::vector<std::uint8_t> ScatterSplat::rgba(std::uint8_t red, std::uint8_t green,
-                                             std::uint8_t blue, const Box& box) const
+ScatterSplat::Box ScatterSplat::inside(const Box& box) const
 {
     const int x0 = std::clamp(box.x, 0, w);
     const int x1 = std::clamp(box.x + box.width, x0, w);
     const int y0 = std::clamp(box.y, 0, h);
     const int y1 = std::clamp(box.y + box.height, y0, h);
-    std::vector<std::uint8_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::vector<std::uint8_t> ScatterSplat::rgba(std::uint8_t red, std::uint8_t green,
+                                             std::uint8_t blue, const Box& box) const
+{
+    const Box in = inside(box);
+    const int x0 = in.x;
+    const int x1 = in.x + in.width;
+    const int y0 = in.y;
+    const int y1 = in.y + in.height;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(in.width * in.height) * 4);
     std::uint8_t* out = pixels.data();
     for (int y = y0; y < y1; ++y) {
         const float* row = clear.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
@@ -154,11 +164,12 @@ std::vector<std::uint8_t> ScatterSplat::rgba(const Box& box) const
 {
     if (paint.empty())
         return rgba(0, 0, 0, box);
-    const int x0 = std::clamp(box.x, 0, w);
-    const int x1 = std::clamp(box.x + box.width, x0, w);
-    const int y0 = std::clamp(box.y, 0, h);
-    const int y1 = std::clamp(box.y + box.height, y0, h);
-    std::vector<std::uint8_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)) * 4);
+    const Box in = inside(box);
+    const int x0 = in.x;
+    const int x1 = in.x + in.width;
+    const int y0 = in.y;
+    const int y1 = in.y + in.height;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(in.width * in.height) * 4);
     std::uint8_t* out = pixels.data();
     const auto byte = [](float v) {
         return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);

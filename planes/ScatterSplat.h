@@ -55,6 +55,8 @@ public:
 
 private:
     const std::vector<float>& maskFor(int diameter, int& size);
+    // The part of `box` inside the picture.
+    Box inside(const Box& box) const;
     // Lays a disc; with `colour`, blends it into the colours too.
     void lay(float x, float y, float diameter, float alpha, const float* colour);
 

@@ -17,6 +17,18 @@
 
 namespace {
 
+// A region's picture as the layout reads it, not yet placed.
+MapLayout::Picture pictureOf(const TargaImage& image)
+{
+    MapLayout::Picture p;
+    p.width = image.width;
+    p.height = image.height;
+    p.bitsPerPixel = image.bitsPerPixel;
+    p.pixels = image.pixels;
+    p.size = image.size;
+    return p;
+}
+
 // Uploads a read picture as a texture in its own layout; 0 when there is nothing to upload.
 unsigned int uploadPicture(const TargaImage& image)
 {
@@ -135,14 +147,7 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     // A picture without alpha says nothing of the region's size: its dot stays whole.
     slotDots.clear();
     for (int slot = 0; slot < regionPictures->count(); ++slot) {
-        const TargaImage& image = regionPictures->image(slot);
-        MapLayout::Picture p;
-        p.width = image.width;
-        p.height = image.height;
-        p.bitsPerPixel = image.bitsPerPixel;
-        p.pixels = image.pixels;
-        p.size = image.size;
-        const RegionMask mask(p);
+        const RegionMask mask(pictureOf(regionPictures->image(slot)));
         slotDots.push_back(
             static_cast<uint8_t>(mask.isEmpty() ? largestDot : mask.dotSize(largestDot)));
     }
@@ -153,16 +158,10 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
 
 MapLayout::Picture planeMap::picture(int row) const
 {
-    const TargaImage& image = *regionImage(row);
+    MapLayout::Picture p = pictureOf(*regionImage(row));
     const Point3 anchor = itemPoint(row);
-    MapLayout::Picture p;
     p.anchorX = anchor.x;
     p.anchorY = anchor.y;
-    p.width = image.width;
-    p.height = image.height;
-    p.bitsPerPixel = image.bitsPerPixel;
-    p.pixels = image.pixels;
-    p.size = image.size;
     return p;
 }
 
