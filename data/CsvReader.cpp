@@ -412,8 +412,9 @@ bool CsvReader::looksLikeCsv(const QByteArray& bytes)
     QByteArray head = bytes.left(64 * 1024);
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
-    // zero bytes: a picture, UTF-16, no table
-    if (head.contains('\0'))
+    // zero bytes: a picture, UTF-16, no table; nor are bytes that say they are UTF-16 (or 32)
+    // by their byte order mark, whatever follows it
+    if (head.contains('\0') || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return false;
     const qsizetype firstEnd = head.indexOf('\n');
     if (firstEnd >= 0) {

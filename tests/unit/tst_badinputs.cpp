@@ -214,6 +214,10 @@ void BadInputsTest::readers_data()
                                                 << QStringLiteral("a,b|1,1|x\ry,z") << nothing;
     QTest::newRow("NUL byte") << data << bytes("a;b\nstring;float\nx\0y;2\n")
                               << QString::fromUtf8("a,b|1,2|x\0y,2", 13) << nothing;
+    // Bytes that say they are UTF-16 are no comma table, however few follow.
+    QTest::newRow("a UTF-16 byte order mark and an odd byte")
+        << data << bytes("\xff\xfe,") << QStringLiteral("\uFFFD\uFFFD,||")
+        << QByteArray("warning - 1 column names but only 0 column types\n");
     QTest::newRow("invalid UTF-8") << data << bytes("a;b\nstring;float\n\xff\xfe;3\n")
                                    << QStringLiteral("a,b|1,2|\uFFFD\uFFFD,3") << nothing;
     QTest::newRow("numbers") << data
