@@ -445,6 +445,18 @@ void DataTable::setContent(std::vector<QString> names, std::vector<int> types,
     rowCount = static_cast<int>(count);
 }
 
+std::string_view DataTable::textBytes(int row, int column) const
+{
+    if (column < 0 || column >= getRowLength(row))
+        return {};
+    const auto r = static_cast<size_t>(row);
+    const Column& kept = columns[static_cast<size_t>(column)];
+    if (kept.ends.empty())
+        return {};
+    const std::uint64_t first = r == 0 ? 0 : kept.ends[r - 1];
+    return {kept.text.data() + first, static_cast<size_t>(kept.ends[r] - first)};
+}
+
 float DataTable::getValue(int row, int column) const
 {
     if (column < 0 || column >= getRowLength(row))

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ColumnType {
@@ -67,6 +68,9 @@ public:
     int getRowCount() const { return rowCount; }
     // A copy of the cell; outside the table an empty cell (value 0, empty text, type 0).
     DataCell getCell(int row, int column) const;
+    // The text of a cell as kept, UTF-8, without making a QString; empty outside the table. Valid
+    // while the table is unchanged.
+    std::string_view textBytes(int row, int column) const;
     // getCell(row, column).value without the cell's text: what charts read row by row.
     float getValue(int row, int column) const;
     // getCell(row, column).type alone.

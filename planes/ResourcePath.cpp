@@ -6,18 +6,23 @@
 
 namespace ResourcePath {
 
+QStringList roots()
+{
+    QStringList found;
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        found << programFolder
+              << QDir(programFolder).filePath(QStringLiteral(PLEXIMA_DATA_RELATIVE_DIR));
+    }
+    found << QStringLiteral(PLEXIMA_DATA_INSTALL_DIR);
+    return found;
+}
+
 QString resolve(const QString& relativePath)
 {
     if (QFileInfo::exists(relativePath))
         return relativePath;
-    QStringList roots;
-    if (QCoreApplication::instance()) {
-        const QString programFolder = QCoreApplication::applicationDirPath();
-        roots << programFolder
-              << QDir(programFolder).filePath(QStringLiteral(PLEXIMA_DATA_RELATIVE_DIR));
-    }
-    roots << QStringLiteral(PLEXIMA_DATA_INSTALL_DIR);
-    for (const QString& root : roots) {
+    for (const QString& root : roots()) {
         const QString candidate = QDir(root).filePath(relativePath);
         if (QFileInfo::exists(candidate))
             return candidate;

@@ -5,15 +5,22 @@
 #include "common/Diagnostics.h"
 #include "data/DataTable.h"
 #include "planes/ColourLegend.h"
+#include "planes/DotSquares.h"
+#include "planes/MapPictureFiles.h"
 #include "planes/RegionFill.h"
 #include "planes/RegionMask.h"
 #include "planes/RegionPictures.h"
-#include "planes/ResourcePath.h"
 #include "planes/TargaImage.h"
 #include "planes/TexturedQuad.h"
 
+#include <QLoggingCategory>
+#include <QSet>
 #include <cmath>
 #include <limits>
+
+// The line for each region picture read; off unless asked for
+// (QT_LOGGING_RULES="plexima.map.pictures.debug=true").
+Q_LOGGING_CATEGORY(mapPictureLog, "plexima.map.pictures", QtInfoMsg)
 
 namespace {
 
@@ -53,6 +60,27 @@ unsigned int uploadPicture(const TargaImage& image)
     return name;
 }
 
+// The name a row's picture file is called by: its text in Latin-1, where other characters
+// become '?', which stays a plain file name character.
+QString regionName(const DataTable& table, int row, int column)
+{
+    return QString::fromLatin1(table.getCell(row, column).text.toLatin1());
+}
+
+// Whether a cell's bytes are a region name that needs no conversion and passes as a file name:
+// printable ASCII without a folder separator, and not "." or "..".
+bool isPlainAscii(std::string_view bytes)
+{
+    if (bytes.empty() || bytes == "." || bytes == "..")
+        return false;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u >= 128 || c == '/' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 // A name as it can be shown on one line of output.
 QByteArray printable(const QString& name)
 {
@@ -88,11 +116,13 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     columns = std::move(newColumns);
     table = source;
 
-    // a map set beside the data file comes first
+    // a map set beside the data file comes first; its folders are listed once, not asked about
+    // for every row
     const QString dataFolder = table ? table->mapSetFolder : QString();
+    const std::shared_ptr<const MapPictureFiles> files = MapPictureFiles::of(dataFolder);
     TargaImage map;
-    map.load(
-        ResourcePath::resolveMapPicture(QStringLiteral("map/usa.tga"), dataFolder).constData());
+    if (const QByteArray mapPath = files->path(QStringLiteral("map/usa.tga")); !mapPath.isEmpty())
+        map.load(mapPath.constData());
     mapTexture = uploadPicture(map);
     regionPictures = std::make_unique<RegionPictures>(
         RegionPictures::budgetFor(int64_t(map.width) * map.height));
@@ -101,31 +131,50 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     rowSlots.clear();
     bool anyPicture = false;
     int offMap = 0;
+    int read = 0;
+    // With the debug lines on, each file looked for is named once, found or not.
+    const bool announce = mapPictureLog().isDebugEnabled();
+    QSet<QString> announced;
     const int rows = itemCount();
     for (int row = 0; row < rows; ++row) {
-        // Non-Latin-1 characters become '?', which stays a plain file name character.
-        const QString name = QString::fromLatin1(table->getCell(row, column(0)).text.toLatin1());
         int slot = -1;
-        if (table->joined && !MapLayout::hasAnchor(itemPoint(row))) {
+        const bool placed = MapLayout::hasAnchor(itemPoint(row));
+        const std::string_view bytes = table->textBytes(row, column(0));
+        if (placed && !announce && isPlainAscii(bytes) && !files->hasRegion(bytes)) {
+            // The common case, answered from the listing without a path: no picture of that
+            // name, and the name is one the checks below would pass.
+        } else if (table->joined && !placed) {
             // A name the map set lacks: the join has named it already.
             ++offMap;
-        } else if (!MapLayout::hasAnchor(itemPoint(row))) {
+        } else if (!placed) {
             // Nowhere to put it: the region keeps no picture, dot or link end.
             Diagnostics::out("\n%s", printable(MapLayout::anchorNote(*table, column(0), column(1),
                                                                      column(2), row))
                                          .constData());
-        } else if (MapLayout::isPlainFileName(name)) {
+        } else if (const QString name = regionName(*table, row, column(0));
+                   MapLayout::isPlainFileName(name)) {
             // Each picture file is read, announced and uploaded once; later rows share it.
             const QString fileName = QStringLiteral("map/") + name + QStringLiteral(".tga");
-            const RegionPictures::Lookup found = regionPictures->find(
-                fileName, ResourcePath::resolveMapPicture(fileName, dataFolder));
-            slot = found.slot;
-            if (found.first) {
-                Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
-                if (!found.refusal.isEmpty())
-                    Diagnostics::out("\n%s", found.refusal.toLocal8Bit().constData());
-                if (slot >= 0)
-                    pictureTextures.push_back(uploadPicture(regionPictures->image(slot)));
+            const QByteArray path = files->path(fileName);
+            if (path.isEmpty()) {
+                if (announce && !announced.contains(fileName)) {
+                    announced.insert(fileName);
+                    Diagnostics::out("\nload %s (no such picture)",
+                                     fileName.toLocal8Bit().constData());
+                }
+            } else {
+                const RegionPictures::Lookup found = regionPictures->find(fileName, path);
+                slot = found.slot;
+                if (found.first) {
+                    if (announce)
+                        Diagnostics::out("\nload %s", fileName.toLocal8Bit().constData());
+                    if (!found.refusal.isEmpty())
+                        Diagnostics::out("\n%s", found.refusal.toLocal8Bit().constData());
+                    if (slot >= 0) {
+                        ++read;
+                        pictureTextures.push_back(uploadPicture(regionPictures->image(slot)));
+                    }
+                }
             }
         } else {
             // Never turned into a path: the region keeps no picture and cannot be picked.
@@ -142,6 +191,8 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     if (offMap > 0)
         Diagnostics::out("\n%d of %d rows are not on the map: the map set lacks their names",
                          offMap, rows);
+    Diagnostics::out("\n%d region %s loaded for %d rows", read, read == 1 ? "picture" : "pictures",
+                     rows);
     rowSlots.shrink_to_fit();
     regionPictures->forgetNames();
     // A picture without alpha says nothing of the region's size: its dot stays whole.
@@ -350,28 +401,77 @@ void planeMap::drawDots(const std::array<float, 4>& box)
 {
     glColor3f(1.0f, 0.0f, 0.0f);
     // Dots of one size at a time, the largest first; a map whose regions all take the largest
-    // draws them all in one pass, in row order.
+    // draws them all in one pass, in row order. Each pass is one array of points: a million
+    // dots cost one call, not a million.
+    std::vector<float> points;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
     for (int size = largestDot; size >= 1; --size) {
         if (slotDots.empty() && size != largestDot)
             break;
-        bool any = false;
-        for (int row = 0; row < itemCount(); ++row) {
-            if (dotSize(row) != size)
+        points.clear();
+        const int rows = itemCount();
+        for (int row = 0; row < rows; ++row) {
+            if (!slotDots.empty() && dotSize(row) != size)
                 continue;
             const Point3 p = itemPoint(row);
             if (!(MapLayout::hasAnchor(p) && box[0] <= p.x && p.x <= box[2] && box[1] <= p.y &&
                   p.y <= box[3]))
                 continue;
-            if (!any) {
-                glPointSize(static_cast<float>(size));
-                glBegin(GL_POINTS);
-                any = true;
-            }
-            glVertex2f(p.x, p.y);
+            points.push_back(p.x);
+            points.push_back(p.y);
         }
-        if (any)
-            glEnd();
+        if (points.empty())
+            continue;
+        if (points.size() / 2 >= splatDots && splatDotsOf(points, size))
+            continue;
+        glPointSize(static_cast<float>(size));
+        glVertexPointer(2, GL_FLOAT, 0, points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 2));
     }
+    glPopClientAttrib();
+}
+
+bool planeMap::splatDotsOf(const std::vector<float>& points, int size)
+{
+    // Only where plane units go straight to the target's pixels: the plain 0 to 1 projection of
+    // a redraw and an untouched modelview. Elsewhere the driver draws the points.
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLfloat projection[16];
+    GLfloat modelview[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    const GLfloat ortho[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(projection[i] - ortho[i]) > 1e-6f ||
+            std::fabs(modelview[i] - identity[i]) > 1e-6f)
+            return false;
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    DotSquares squares(viewport[2], viewport[3]);
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        squares.add(points[i] * float(viewport[2]), points[i + 1] * float(viewport[3]), size);
+    const std::vector<std::uint8_t> rgba = squares.rgba(255, 0, 0);
+    GLuint picture = 0;
+    glGenTextures(1, &picture);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[2], viewport[3], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    // each texel on its own pixel; opaque red over, clear elsewhere, as the points would be
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    TexturedQuad::draw(0.0f, 0.0f, 1.0f, 1.0f);
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &picture);
+    return true;
 }
 
 void planeMap::hitTest(float u, float v)

@@ -6,11 +6,16 @@
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
+#include <QLoggingCategory>
 #include <array>
 #include <memory>
 #include <vector>
 
 class RegionPictures;
+
+// A line for each region picture a map plane reads ("load map/<name>.tga"), at debug level; off
+// by default, where one line counts them.
+Q_DECLARE_LOGGING_CATEGORY(mapPictureLog)
 class TargaImage;
 
 // The landscape plane: a map picture with one region per table row.
@@ -47,6 +52,9 @@ public:
     MapLayout::Picture picture(int row) const;
 
     static constexpr int largestDot = 5;
+    // Dots of one size, from this many on, are laid into one picture on the CPU and drawn as one
+    // textured rectangle, the very pixels the driver's points would cover.
+    size_t splatDots = 20000;
 
     // The table the map was made from, shared, and the name, x and y columns.
     std::shared_ptr<const DataTable> table;
@@ -75,6 +83,9 @@ private:
     std::array<float, 4> drawRegion(int row);
     // The dots whose anchors lie in the box.
     void drawDots(const std::array<float, 4>& box);
+    // Lays dots of one size into one picture (DotSquares) and draws it; false where the
+    // matrices do not map plane units straight to pixels, and the points are left to the driver.
+    bool splatDotsOf(const std::vector<float>& points, int size);
     // The regions filled by the colour column's values, and their legend.
     void makeFill();
     void drawLegend();

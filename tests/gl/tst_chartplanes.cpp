@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -154,6 +155,8 @@ void ChartPlanesTest::initTestCase()
 {
     if (const char* skip = openView())
         QSKIP(skip);
+    // the map's line for each picture it reads, which some cases look for
+    QLoggingCategory::setFilterRules(QStringLiteral("plexima.map.pictures.debug=true"));
 
     // The map: blue, opaque. Regions: Alpha 100 x 50 with an opaque left half in red and a right
     // half of alpha 254; New York 10 x 10 opaque green; Flat a 24-bit picture; and a file beside
