@@ -112,3 +112,18 @@ float OutlineFont::width(const char* text)
         sum += advances[static_cast<unsigned char>(*c)];
     return sum;
 }
+
+size_t OutlineFont::fitting(const char* text, size_t length, float room)
+{
+    if (!text || listBase == 0)
+        return length;
+    if (!advances)
+        advances = advancesOf(cacheKey, cacheFace, cacheWeight);
+    float at = 0.0f;
+    for (size_t i = 0; i < length; ++i) {
+        if (at > room)
+            return i;
+        at += advances[static_cast<unsigned char>(text[i])];
+    }
+    return length;
+}

@@ -17,6 +17,9 @@ public:
     void print(const char* text) const;
     // How far print moves the origin for the text, in em; 0 before create.
     float width(const char* text);
+    // How many leading characters of `text` (of `length` bytes) start within `room` em of the
+    // origin: the rest would start beyond it and can be left out. Before create, all of them.
+    size_t fitting(const char* text, size_t length, float room);
 
     unsigned int listBase = 0; // OpenGL display-list name
     // Each code's advance in em, shared by every font of the face; null before create.

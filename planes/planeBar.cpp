@@ -278,8 +278,10 @@ void planeBar::drawBars()
             continue;
         if (!order.isPlain())
             x = places.barLeft(row);
-        const QString label = labelText(row);
-        const int lane = lanes.place(x, font.width(label.toLatin1().constData()) / 53.0f, slot % 2);
+        // Cut to the plane before any glyph is looked at: what starts past its right edge is
+        // never seen, and a label that reaches the edge keeps its lane to the end either way.
+        const QByteArray label = visibleLabel(row, x);
+        const int lane = lanes.place(x, font.width(label.constData()) / 53.0f, slot % 2);
         if (lane >= 0) {
             drawBarLabel(x, static_cast<float>(lane), label);
             ++labelsDrawn;
@@ -347,12 +349,39 @@ void planeBar::drawRule(float y, const QString& label)
     glEnd();
 }
 
-void planeBar::drawBarLabel(float x, float parity, const QString& text)
+void planeBar::drawBarLabel(float x, float parity, const QByteArray& latin1)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
     glPushMatrix();
     glTranslatef(x, BarLayout::labelHeight(parity == 1.0f ? 1 : 0), 0.0f);
     glScalef(1.0f / 53.0f, 1.0f / 48.0f, 0.0f);
-    font.print(text.toLatin1().constData());
+    font.print(latin1.constData());
     glPopMatrix();
+}
+
+QByteArray planeBar::visibleLabel(int row, float x)
+{
+    // Labels are drawn 1/53 of the plane to the em: the room to the right edge, and an em more
+    // for a glyph that leans back over it.
+    const float room = (1.0f - x) * 53.0f + 1.0f;
+    // No glyph of the face is narrower than a tenth of an em but the invisible ones; more bytes
+    // than that many characters could never show.
+    const size_t most = static_cast<size_t>(std::max(room, 0.0f) * 10.0f) * 4 + 16;
+    QByteArray text;
+    if (title < 0) {
+        text = QByteArray::number(row + 1);
+    } else {
+        std::string_view bytes = table->textBytes(row, labelColumn());
+        if (bytes.size() > most) {
+            size_t end = most;
+            // not inside a character
+            while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+                --end;
+            bytes = bytes.substr(0, end);
+        }
+        text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toLatin1();
+    }
+    text.truncate(static_cast<qsizetype>(
+        font.fitting(text.constData(), static_cast<size_t>(text.size()), room)));
+    return text;
 }

@@ -34,13 +34,17 @@ public:
     void drawGridLine(float y, int which);
     // A grid line at y labelled with `label`.
     void drawRule(float y, const QString& label);
-    void drawBarLabel(float x, float parity, const QString& text);
+    void drawBarLabel(float x, float parity, const QByteArray& latin1);
 
     // The columns read, -1 when the list lacks the entry (or the bars are titled by row number).
     int labelColumn() const { return columns.empty() ? -1 : columns[0]; }
     int titleColumn() const { return title; }
     // What the bar of a row is labelled with.
     QString labelText(int row) const;
+    // The label as far as it can be seen from x on the plane, in Latin-1: cut from the cell's
+    // bytes before anything is decoded, then where the characters would start past the plane's
+    // right edge.
+    QByteArray visibleLabel(int row, float x);
     int valueColumn() const { return columns.size() < 2 ? -1 : columns[1]; }
     BarLayout layout() const;
 

@@ -117,6 +117,8 @@ private slots:
 
     void barChart();
     void barLabelsAlternate();
+    void longBarLabels_data();
+    void longBarLabels();
     void barHighlight();
     void degenerateBars_data();
     void degenerateBars();
@@ -228,6 +230,41 @@ void ChartPlanesTest::barLabelsAlternate()
     QCOMPARE(PlaneReadback::inkIn(image, 0.05f, 0.101f, 0.09f, 0.12f), 0);
     QVERIFY(PlaneReadback::inkIn(image, 0.275f, 0.101f, 0.315f, 0.115f) > 20);
     QCOMPARE(PlaneReadback::inkIn(image, 0.275f, 0.06f, 0.315f, 0.0995f), 0);
+}
+
+void ChartPlanesTest::longBarLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("fits") << QStringLiteral("a short label");
+    QTest::newRow("reaches past the edge") << QString(120, QLatin1Char('W'));
+    QTest::newRow("10 MiB") << QString(10 << 20, QLatin1Char('W'));
+    QTest::newRow("10 MiB of two-byte characters") << QString(5 << 20, QChar(0xE9));
+    QTest::newRow("10 MiB of characters beyond Latin-1") << QString(5 << 20, QChar(0x4E2D));
+    QTest::newRow("10 MiB of spaces, then text")
+        << QString(10 << 20, QLatin1Char(' ')) + QStringLiteral("end");
+}
+
+// A label is drawn only as far as the plane shows it, and looks as the whole label drawn would:
+// its first bar's label, any length, draws the picture of the label cut well past the edge.
+void ChartPlanesTest::longBarLabels()
+{
+    QFETCH(QString, label);
+    const auto withFirstLabel = [](const QString& first) {
+        DataTable table = barTable({10, 20, 40, 30});
+        std::vector<std::vector<DataCell>> rows;
+        for (int r = 0; r < table.getRowCount(); ++r)
+            rows.push_back(table.getRow(r));
+        rows[0][1] = text(first);
+        table.setContent(table.columnNames, table.columnTypes, std::move(rows));
+        return table;
+    };
+    auto plane = make<planeBar>(withFirstLabel(label), {0, 2});
+    const QByteArray shown = plane->visibleLabel(0, plane->leftMargin);
+    QVERIFY2(shown.size() <= 400, QByteArray::number(shown.size()).constData());
+    QCOMPARE(shown, label.left(shown.size()).toLatin1());
+    // 400 characters reach far past the plane in any face
+    auto cut = make<planeBar>(withFirstLabel(label.left(400)), {0, 2});
+    QCOMPARE(drawn(*plane), drawn(*cut));
 }
 
 void ChartPlanesTest::barHighlight()
