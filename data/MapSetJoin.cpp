@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -39,6 +40,31 @@ bool looksLikeMapSetData(const QString& path)
     const QList<QByteArray> fields = names.trimmed().split(';');
     return fields.size() >= 4 && fields[2] == "x" && fields[3] == "y" &&
            types.startsWith("string;string;float;float");
+}
+
+// The region names of a map set's data file: the first field of every line after the two of
+// the header, read line by line without building the table. Empty when it cannot be read.
+QStringList regionNames(const QString& path)
+{
+    QStringList names;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    QByteArray line;
+    int number = 0;
+    while (!file.atEnd()) {
+        line = file.readLine();
+        if (++number <= 2)
+            continue;
+        qsizetype end = line.indexOf(';');
+        if (end < 0) {
+            end = line.size();
+            while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+                --end;
+        }
+        names << QString::fromUtf8(line.constData(), end);
+    }
+    return names;
 }
 
 bool hasAnchors(const DataTable& table)
@@ -78,14 +104,22 @@ struct Regions
 
     explicit Regions(const DataTable& mapTable)
     {
-        for (int r = 0; r < mapTable.getRowCount(); ++r) {
-            const QString name = mapTable.getCell(r, 0).text;
-            exact.insert(name, r);
-            // The first region of a folded spelling keeps it.
-            const QString key = folded(name);
-            if (!loose.contains(key))
-                loose.insert(key, r);
-        }
+        for (int r = 0; r < mapTable.getRowCount(); ++r)
+            add(mapTable.getCell(r, 0).text, r);
+    }
+    explicit Regions(const QStringList& names)
+    {
+        for (qsizetype r = 0; r < names.size(); ++r)
+            add(names[r], static_cast<int>(r));
+    }
+
+    void add(const QString& name, int r)
+    {
+        exact.insert(name, r);
+        // The first region of a folded spelling keeps it.
+        const QString key = folded(name);
+        if (!loose.contains(key))
+            loose.insert(key, r);
     }
 
     int find(const QString& name) const
@@ -128,6 +162,11 @@ QStringList distinct(const QStringList& names)
 } // namespace
 
 namespace MapSetJoin {
+
+qint64 largestBeside(qint64 tableBytes)
+{
+    return std::max<qint64>(qint64(16) << 20, 16 * tableBytes);
+}
 
 QString nameList(const QStringList& names, int shown)
 {
@@ -217,26 +256,59 @@ Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
     for (const QString& key : std::as_const(keys))
         needed += key.isEmpty() ? 0 : 1;
 
+    // Each candidate is judged by its names column alone; only the one that knows most names is
+    // loaded whole, once. One beside the file that is far larger than the table is not read at
+    // all unless the user names it: a big table kept in the same folder is no map set to pay for.
+    struct Judged
+    {
+        QString path;
+        int matches;
+    };
+    std::vector<Judged> judged;
+    QStringList tooLarge;
+    const qint64 largest = largestBeside(QFileInfo(tablePath).size());
+    for (const QString& candidate : candidates) {
+        if (!named && QFileInfo(candidate).size() > largest) {
+            tooLarge << candidate;
+            continue;
+        }
+        const Regions names(regionNames(candidate));
+        int matches = 0;
+        for (const QString& key : std::as_const(keys))
+            matches += names.find(key) >= 0 ? 1 : 0;
+        judged.push_back({candidate, matches});
+    }
+    // most matches first; of equals, the first in name order
+    std::stable_sort(judged.begin(), judged.end(),
+                     [](const Judged& a, const Judged& b) { return a.matches > b.matches; });
     DataTable best;
     QString bestPath;
     int bestMatches = -1;
-    for (const QString& candidate : candidates) {
+    for (const Judged& candidate : judged) {
         DataTable mapTable;
-        if (!mapTable.load(candidate) || !hasAnchors(mapTable))
+        if (!mapTable.load(candidate.path) || !hasAnchors(mapTable))
             continue;
-        const Regions regions(mapTable);
-        int matches = 0;
-        for (const QString& key : std::as_const(keys))
-            matches += regions.find(key) >= 0 ? 1 : 0;
-        if (matches > bestMatches) {
-            bestMatches = matches;
-            best = std::move(mapTable);
-            bestPath = candidate;
-        }
+        best = std::move(mapTable);
+        bestPath = candidate.path;
+        bestMatches = candidate.matches;
+        break;
     }
+    // Without a join, the user hears of the file left unread.
+    const auto unjoined = [&](Outcome result) {
+        if (!result.joined && !tooLarge.isEmpty() && messages) {
+            const QFileInfo big(tooLarge.first());
+            *messages << QStringLiteral(
+                             "warning - %1 (%2 MB) beside the file was not read as a map set: "
+                             "it is far larger than the file; choose it under \"map set…\" "
+                             "to join it")
+                             .arg(big.fileName())
+                             .arg((big.size() + 999999) / 1000000);
+        }
+        return result;
+    };
     if (bestPath.isEmpty())
         return named ? refuse(QStringLiteral("not joined to a map set: ") + problemWith(mapSet))
-                     : outcome;
+                     : unjoined(outcome);
 
     const Regions regions(best);
     std::vector<int> found(static_cast<size_t>(rowCount), -1);
@@ -270,23 +342,23 @@ Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
     const QString sides = QStringLiteral("names in the file: %1; in the map set: %2")
                               .arg(nameList(distinct(keys)), nameList(outcome.withoutRow));
     if (bestMatches == 0)
-        return refuseIfMapSet(
-            QStringLiteral("not joined to the map set %1: no name matches (%2 rows, "
-                           "%3 regions); %4")
-                .arg(where)
-                .arg(rowCount)
-                .arg(best.getRowCount())
-                .arg(sides));
+        return unjoined(
+            refuseIfMapSet(QStringLiteral("not joined to the map set %1: no name matches (%2 rows, "
+                                          "%3 regions); %4")
+                               .arg(where)
+                               .arg(rowCount)
+                               .arg(best.getRowCount())
+                               .arg(sides)));
     // A map set that merely lies beside the file must know most of its names to be taken.
     if (!named && 2 * bestMatches < needed)
-        return refuseIfMapSet(
+        return unjoined(refuseIfMapSet(
             QStringLiteral("not joined to the map set %1: only %2 of %3 names match; %4")
                 .arg(where)
                 .arg(bestMatches)
                 .arg(needed)
                 .arg(QStringLiteral("names in the file not on the map: %1; regions "
                                     "without a row: %2")
-                         .arg(nameList(outcome.notOnMap), nameList(outcome.withoutRow))));
+                         .arg(nameList(outcome.notOnMap), nameList(outcome.withoutRow)))));
 
     const std::vector<QString> ownNames = table.getColumnNames();
     const std::vector<QString> mapNames = best.getColumnNames();

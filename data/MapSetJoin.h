@@ -34,7 +34,9 @@ struct Outcome
 using KeyTexts = std::function<std::vector<QString>()>;
 
 // Looks for the map set in `mapSet` (a folder, or one data file) when it is given, else among
-// the data files beside `tablePath`, and takes the one that knows most of the table's names.
+// the data files beside `tablePath`, and takes the one that knows most of the table's names
+// (judged from its names column; only that one is loaded whole; beside the file, none larger
+// than largestBeside of it).
 // Names are compared as written, then without case and surrounding spaces. A map set beside
 // the file must know at least half of the names; a named one at least one. The table becomes:
 // its first column as text (a matched row takes the map set's spelling, which names its
@@ -44,6 +46,11 @@ using KeyTexts = std::function<std::vector<QString>()>;
 // and the refusal, if any, is one line in `messages`.
 Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
              QStringList* messages, const KeyTexts& keyTexts = {});
+
+// The largest data file beside a table of `tableBytes` that is looked at as a map set without
+// being named: 16 times the table's file, and never less than 16 MiB. A map set's data file
+// holds a line per region, so one far larger than the table it would join is a table of its own.
+qint64 largestBeside(qint64 tableBytes);
 
 // The map sets near the table at `tablePath`: their data files in its folder and in the folders
 // right below it, in name order.

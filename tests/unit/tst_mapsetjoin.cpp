@@ -156,6 +156,51 @@ private slots:
 
     // A map set named by the user is the one joined, even where the folder of the file holds
     // another that knows more names; with none named and none beside nothing is said.
+    // Beside the file, a data file of a map set's shape is judged by its names column, and one
+    // far larger than the table is not read unless the user names it; of several, the one that
+    // knows most names is joined.
+    void candidatesBesideTheFile_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("joinedTo");
+        QTest::newRow("small: the better of two") << false << false << QStringLiteral("b.txt");
+        QTest::newRow("far larger: not read") << true << false << QString();
+        QTest::newRow("far larger, named: joined") << true << true << QStringLiteral("b.txt");
+    }
+
+    void candidatesBesideTheFile()
+    {
+        QFETCH(bool, large);
+        QFETCH(bool, named);
+        QFETCH(QString, joinedTo);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // a.txt knows one of the three names (too few), b.txt two; b.txt is padded past the limit
+        // when large
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("a.txt")),
+                          "region;short;x;y\nstring;string;float;float\nAland;AX;0.1;0.9\n"));
+        QByteArray b = "region;short;x;y\r\nstring;string;float;float\r\n"
+                       "Aland;AX;0.1;0.9\r\nBrill;BR;0.5;0.5\r\n";
+        const QByteArray filler = "Filler region number so and so;FR;0.5;0.5\n";
+        while (large && b.size() <= MapSetJoin::largestBeside(64))
+            b += filler;
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("b.txt")), b));
+        const QString csv = folder.filePath(QStringLiteral("figures.csv"));
+        QVERIFY(writeFile(csv, "name,rate\nAland,1\nBrill,2\nCyr,3\n"));
+        DataTable table;
+        table.mapSetChoice = named ? folder.filePath(QStringLiteral("b.txt")) : QString();
+        QVERIFY(table.load(csv));
+        QCOMPARE(table.joined, !joinedTo.isEmpty());
+        if (table.joined) {
+            QCOMPARE(MapLayout::anchor(table, 2, 3, 1).x, 0.5f);
+        } else {
+            QVERIFY2(table.lastMessage.contains(QStringLiteral("b.txt (")) &&
+                         table.lastMessage.contains(QStringLiteral("far larger")),
+                     qPrintable(table.lastMessage));
+        }
+    }
+
     void namedMapSetComesFirst()
     {
         const QString other = root.filePath(QStringLiteral("mine/other.txt"));
