@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "common/SceneTypes.h"
-#include "planes/PlaneStyle.h"
 #include "planes/PlaneKinds.h"
+#include "planes/PlaneStyle.h"
 #include "viewfile/ViewFile.h"
 
 #include <QApplication>
