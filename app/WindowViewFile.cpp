@@ -138,7 +138,7 @@ bool Window::openViewFile(const QString& path)
     // names none joins as its data file opened alone would.
     QString mapSet = glWidget->mapSetChoice;
     if (!view.mapSet.isEmpty()) {
-        mapSet = QFileInfo(path).absoluteDir().absoluteFilePath(view.mapSet);
+        mapSet = QDir::cleanPath(QFileInfo(path).absoluteDir().absoluteFilePath(view.mapSet));
         if (const QString problem = MapSetJoin::problemWith(mapSet); !problem.isEmpty())
             return refuse(tr("its map set %1").arg(QDir::toNativeSeparators(problem)));
     }

@@ -195,6 +195,8 @@ void ViewFilesTest::joinedViewReopens()
         QVERIFY(b.glWidget->table->joined);
         QCOMPARE(b.glWidget->table->columnNames, a.glWidget->table->columnNames);
         QVERIFY(b.glWidget->renderPicture() == before);
+        // the chooser names the map set the view joined to
+        QCOMPARE(b.loadTab->mapSetBox->currentData().toString(), world);
     }
 }
 
