@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineRun.h"
+#include "app/DriverModules.h"
 #include "app/Window.h"
 #include "common/Diagnostics.h"
 #include "data/DataTable.h"
@@ -109,6 +110,8 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
+    // the context just made loaded the driver; a sanitizer build keeps it to the end
+    DriverModules::keepLoaded();
 
     Window window;
     if (!options.mapSet.isEmpty())
