@@ -219,5 +219,8 @@ private:
     void showProposal();
     void createSaveShortcuts();
     // A save dialog starting in `folder`, which then remembers the chosen file's folder.
-    QString askSavePath(const QString& caption, const QString& filter, QString& folder);
+    // The path to save to, with `suffix` added when the name lacks it; an existing plain file is
+    // replaced only when the user says so. Empty when no file was chosen.
+    QString askSavePath(const QString& caption, const QString& filter, QString& folder,
+                        const QString& suffix);
 };

@@ -3,6 +3,7 @@
 
 #include "common/Diagnostics.h"
 #include "common/FileKind.h"
+#include "common/SaveCommit.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QShortcut>
 
@@ -48,43 +50,57 @@ void Window::createSaveShortcuts()
     connect(view, &QShortcut::activated, this, &Window::saveViewAs);
 }
 
-QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder)
+QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder,
+                            const QString& suffix)
 {
     const QString start = startFolder(folder, dataFile);
     // The dialog takes the keyboard, and with it the Control key's release.
     glWidget->endNavigation();
+    // The dialog's own question would ask about the name as typed, before the suffix is added,
+    // and about a pipe or a folder the save then refuses: the question is asked here instead.
     const QString chosen = chooseSaveFile
                                ? chooseSaveFile(caption, filter, start)
-                               : QFileDialog::getSaveFileName(this, caption, start, filter);
-    if (!chosen.isEmpty())
-        folder = QFileInfo(chosen).absolutePath();
-    return chosen;
+                               : QFileDialog::getSaveFileName(this, caption, start, filter, nullptr,
+                                                              QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return {};
+    folder = QFileInfo(chosen).absolutePath();
+    const QString path = withSuffix(chosen, suffix);
+    if (!chooseSaveFile && FileKind::notPlainFile(path).isEmpty() && QFileInfo::exists(path) &&
+        QMessageBox::question(
+            this, caption, tr("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return {};
+    return path;
 }
 
 void Window::savePictureAs()
 {
-    const QString chosen =
-        askSavePath(tr("Save the view as a picture"), tr("PNG pictures (*.png)"), pictureFolder);
-    if (chosen.isEmpty())
+    const QString path = askSavePath(tr("Save the view as a picture"), tr("PNG pictures (*.png)"),
+                                     pictureFolder, QStringLiteral("png"));
+    // A script reading standard output learns of every save: written, refused, or not asked.
+    if (path.isEmpty()) {
+        report(tr("picture not saved: no file was chosen"));
         return;
-    const QString path = withSuffix(chosen, QStringLiteral("png"));
+    }
     QString error;
     if (savePicture(path, &error))
-        statusLabel->setStatus(tr("picture saved: %1").arg(QDir::toNativeSeparators(path)));
+        report(tr("picture saved: %1").arg(QDir::toNativeSeparators(path)));
     else
         report(error);
 }
 
 void Window::saveViewAs()
 {
-    const QString chosen =
-        askSavePath(tr("Save the view"), tr("Plexima views (*.plexima)"), viewFolder);
-    if (chosen.isEmpty())
+    const QString path = askSavePath(tr("Save the view"), tr("Plexima views (*.plexima)"),
+                                     viewFolder, QStringLiteral("plexima"));
+    if (path.isEmpty()) {
+        report(tr("view not saved: no file was chosen"));
         return;
-    const QString path = withSuffix(chosen, QStringLiteral("plexima"));
+    }
     QString error;
     if (saveViewFile(path, &error))
-        statusLabel->setStatus(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+        report(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
     else
         report(error);
 }
@@ -104,13 +120,18 @@ bool Window::savePicture(const QString& path, QString* error)
         // a failed save leaves the old one.
         QSaveFile file(path);
         QImageWriter writer(&file, "png");
-        if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit())
-            reason = tr("cannot save the picture %1: %2")
-                         .arg(QDir::toNativeSeparators(path),
-                              writer.error() != QImageWriter::UnknownError ||
-                                      file.error() == QFileDevice::NoError
-                                  ? writer.errorString()
-                                  : file.errorString());
+        QString why;
+        if (!file.open(QIODevice::WriteOnly))
+            why = file.errorString();
+        else if (!writer.write(picture))
+            why =
+                writer.error() != QImageWriter::UnknownError || file.error() == QFileDevice::NoError
+                    ? writer.errorString()
+                    : file.errorString();
+        else
+            SaveCommit::commit(file, &why);
+        if (!why.isEmpty())
+            reason = tr("cannot save the picture %1: %2").arg(QDir::toNativeSeparators(path), why);
     }
     if (error)
         *error = reason;

@@ -365,8 +365,10 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const auto writeText = [&](const QString& name, const QString& text) {
         QSaveFile file(staging.filePath(name));
         const QByteArray bytes = text.toUtf8();
+        // flushed first: a commit alone renames a file cut short by a full disk, and says it
+        // worked; an uncommitted file is thrown away
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
+            !file.flush() || !file.commit()) {
             error = QStringLiteral("cannot write %1: %2").arg(name, file.errorString());
             return false;
         }

@@ -1,6 +1,7 @@
 #include "viewfile/ViewFile.h"
 
 #include "common/FileKind.h"
+#include "common/SaveCommit.h"
 #include "data/NumberText.h"
 #include "planes/PlaneKinds.h"
 #include "planes/PlaneStyle.h"
@@ -452,9 +453,9 @@ bool ViewFile::write(const QString& path, QString& error) const
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(toJson()) < 0) {
         error = file.errorString();
         return false;
     }
-    return true;
+    return SaveCommit::commit(file, &error);
 }
