@@ -16,6 +16,7 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     yBox = new QComboBox;
     sizeBox = new QComboBox;
     colourBox = new ColourChooser;
+    labelBox = new QComboBox;
     createCommonWidgets();
     build(proposal);
     clearColumns();
@@ -27,7 +28,7 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
 int ScatterTab::addChoosers(QGridLayout* grid)
 {
     const std::pair<const char*, QComboBox*> choosers[] = {
-        {"x", xBox}, {"y", yBox}, {"size", sizeBox}, {"colour", colourBox}};
+        {"x", xBox}, {"y", yBox}, {"size", sizeBox}, {"colour", colourBox}, {"label", labelBox}};
     int gridRow = 0;
     for (const auto& [name, box] : choosers) {
         auto* label = new QLabel(tr(name));
@@ -48,6 +49,14 @@ void ScatterTab::clearColumns()
     // the points all of one size, unless a column is chosen
     sizeBox->addItem(tr("none"), ScatterLayout::noSize);
     colourBox->clearColumns();
+    labelBox->clear();
+    labelBox->addItem(tr("default"), -1);
+}
+
+void ScatterTab::offerLabelColumns(const std::vector<OfferedColumn>& columns)
+{
+    for (const OfferedColumn& c : columns)
+        labelBox->addItem(c.name, c.index);
 }
 
 void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
@@ -85,6 +94,7 @@ PlaneStyle ScatterTab::chosenStyle() const
 {
     PlaneStyle style;
     style.colourColumn = colourBox->chosenColumn();
+    style.labelColumn = chosenColumn(labelBox);
     return style;
 }
 

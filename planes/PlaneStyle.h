@@ -9,7 +9,12 @@ enum : int { AsInFile = 0, Ascending = 1, Descending = 2 };
 // linked at that moment (every dot on an uncoloured one), "all" every dot, "none" none.
 namespace MapDots {
 enum : int { Auto = 0, All = 1, None = 2 };
+// As the panel and view files write them: "auto", "all", "none".
+inline const char* name(int dots)
+{
+    return dots == All ? "all" : dots == None ? "none" : "auto";
 }
+} // namespace MapDots
 
 // How a colour column's values become colours: along a continuous scale, or in classes holding
 // equal numbers of rows (quantiles), of equal width, or cut at natural breaks.
@@ -18,6 +23,21 @@ enum : int { Continuous = 0, Quantiles = 1, EqualIntervals = 2, NaturalBreaks = 
 constexpr int fewestClasses = 3;
 constexpr int mostClasses = 9;
 constexpr int defaultClasses = 5;
+// As the panel and view files write them: "continuous", "quantiles", "equal intervals",
+// "natural breaks".
+inline const char* name(int classing)
+{
+    switch (classing) {
+    case Quantiles:
+        return "quantiles";
+    case EqualIntervals:
+        return "equal intervals";
+    case NaturalBreaks:
+        return "natural breaks";
+    default:
+        return "continuous";
+    }
+}
 } // namespace ColourClassing
 
 // What a plane request chooses beyond its columns and placement. Every field at its default
