@@ -94,6 +94,7 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
                 return false;
             }
         }
+        request.style.density = plane.density;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);

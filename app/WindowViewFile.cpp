@@ -105,6 +105,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.dots = p->style.dots;
             if (p->style.labelColumn >= 0)
                 plane.label = ViewRequests::columnAt(names, p->style.labelColumn);
+            plane.density = p->style.density;
             view.planes.push_back(plane);
         }
     }

@@ -40,6 +40,12 @@ inline const char* name(int classing)
 }
 } // namespace ColourClassing
 
+// Whether a scatter plot shades each pixel by how many points it holds: above a number of
+// points ("auto"), always ("on") or never ("off").
+namespace PointDensity {
+enum : int { Auto = 0, Shaded = 1, Points = 2 };
+}
+
 // What a plane request chooses beyond its columns and placement. Every field at its default
 // gives the plane of a request that chooses nothing.
 struct PlaneStyle
@@ -61,12 +67,15 @@ struct PlaneStyle
     // The text column a chart's items are named by in their labels and tool tips; -1 for the
     // kind's own.
     int labelColumn = -1;
+    // A scatter plot's shading by density (PointDensity).
+    int density = PointDensity::Auto;
 
     bool isDefault() const { return *this == PlaneStyle{}; }
     friend bool operator==(const PlaneStyle& a, const PlaneStyle& b)
     {
         return a.colourColumn == b.colourColumn && a.classing == b.classing &&
                a.classes == b.classes && a.sort == b.sort && a.showCount == b.showCount &&
-               a.showBottom == b.showBottom && a.dots == b.dots && a.labelColumn == b.labelColumn;
+               a.showBottom == b.showBottom && a.dots == b.dots && a.labelColumn == b.labelColumn &&
+               a.density == b.density;
     }
 };

@@ -117,7 +117,8 @@ public:
                        QStringLiteral("flat"), QStringLiteral("highlighted"),
                        QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
                        QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("scale"),
-                       QStringLiteral("classes"), QStringLiteral("dots"), QStringLiteral("label")},
+                       QStringLiteral("classes"), QStringLiteral("dots"), QStringLiteral("label"),
+                       QStringLiteral("density")},
                       where))
             return false;
         const PlaneKindRow* kind =
@@ -285,6 +286,18 @@ public:
             if (!column(label, out.label, where))
                 return false;
         }
+        const QJsonValue density = object.value(QStringLiteral("density"));
+        if (!density.isUndefined()) {
+            if (!kind.takesDensity)
+                return fail(QStringLiteral("a %1 plane takes no \"density\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            if (density.toString() == QLatin1String("on"))
+                out.density = PointDensity::Shaded;
+            else if (density.toString() == QLatin1String("off"))
+                out.density = PointDensity::Points;
+            else
+                return fail(QStringLiteral("\"density\"%1 must be \"on\" or \"off\"").arg(where));
+        }
         return true;
     }
 };
@@ -346,6 +359,10 @@ QByteArray ViewFile::toJson() const
             plane.insert(QStringLiteral("label"),
                          QJsonObject{{QStringLiteral("index"), p.label.index},
                                      {QStringLiteral("name"), p.label.name}});
+        if (p.density == PointDensity::Shaded || p.density == PointDensity::Points)
+            plane.insert(QStringLiteral("density"), p.density == PointDensity::Shaded
+                                                        ? QStringLiteral("on")
+                                                        : QStringLiteral("off"));
         list.append(plane);
     }
     root.insert(QStringLiteral("planes"), list);

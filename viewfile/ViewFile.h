@@ -40,6 +40,8 @@ struct ViewPlane
     int classes = 5;
     int dots = 0;
     ViewColumn label;
+    // A scatter plot's shading by density (PointDensity): "on", "off", or left out for auto.
+    int density = 0;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.
