@@ -145,7 +145,7 @@ QStringList distinct(const QStringList& names)
 }
 
 // The names the map set lacks, each with the regions it most likely meant, for the user to fix:
-// "\"Guatamala\": did you mean \"Guatemala\"?; \"Atlantis\"". Only the first few are looked up.
+// "\"Guatamala\" (did you mean \"Guatemala\"?), \"Atlantis\"". Only the first few are looked up.
 QString suggestedNames(const QStringList& notOnMap, const QStringList& withoutRow, int shown = 5)
 {
     QStringList parts;
@@ -155,12 +155,12 @@ QString suggestedNames(const QStringList& notOnMap, const QStringList& withoutRo
         for (const QString& region : NearestNames::nearest(notOnMap[i], withoutRow))
             near << quoted(region);
         if (!near.isEmpty())
-            part += QStringLiteral(": did you mean %1?").arg(near.join(QStringLiteral(", ")));
+            part += QStringLiteral(" (did you mean %1?)").arg(near.join(QStringLiteral(", ")));
         parts << part;
     }
-    QString text = parts.join(QStringLiteral("; "));
+    QString text = parts.join(QStringLiteral(", "));
     if (notOnMap.size() > shown)
-        text += QStringLiteral("; \u2026 (%1 in all)").arg(notOnMap.size());
+        text += QStringLiteral(", \u2026 (%1 in all)").arg(notOnMap.size());
     return text;
 }
 

@@ -195,10 +195,10 @@ private slots:
             << QStringList{QStringLiteral("Argentina"), QStringLiteral("Guatamala"),
                            QStringLiteral("United States"), QStringLiteral("Korea"),
                            QStringLiteral("Atlantis")}
-            << QStringLiteral("4 names not in the map set countries.txt: \"Guatamala\": did you "
-                              "mean \"Guatemala\"?; \"United States\": did you mean \"United "
-                              "States of America\"?; \"Korea\": did you mean \"Dem. Rep. Korea\", "
-                              "\"Korea, Republic of\"?; \"Atlantis\"");
+            << QStringLiteral("4 names not in the map set countries.txt: \"Guatamala\" (did you "
+                              "mean \"Guatemala\"?), \"United States\" (did you mean \"United "
+                              "States of America\"?), \"Korea\" (did you mean \"Dem. Rep. "
+                              "Korea\", \"Korea, Republic of\"?), \"Atlantis\"");
     }
 
     void joinsBySecondKeyAndSuggests()
