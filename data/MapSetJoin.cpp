@@ -2,6 +2,7 @@
 
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
+#include "data/NearestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -42,29 +44,44 @@ bool looksLikeMapSetData(const QString& path)
            types.startsWith("string;string;float;float");
 }
 
-// The region names of a map set's data file: the first field of every line after the two of
-// the header, read line by line without building the table. Empty when it cannot be read.
-QStringList regionNames(const QString& path)
+// The region names of a map set's data file, and its second keys where it has a column named
+// "key" after the anchors: the fields of every line after the two of the header, read line by
+// line without building the table. Empty when it cannot be read.
+std::pair<QStringList, QStringList> regionNames(const QString& path)
 {
     QStringList names;
+    QStringList keys;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return names;
-    QByteArray line;
-    int number = 0;
+        return {};
+    const auto fieldsOf = [](QByteArray line) {
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        return line.split(';');
+    };
+    const QList<QByteArray> header = fieldsOf(file.readLine());
+    file.readLine(); // the types
+    qsizetype keyField = -1;
+    for (qsizetype i = 4; i < header.size() && keyField < 0; ++i)
+        if (header[i] == "key")
+            keyField = i;
     while (!file.atEnd()) {
-        line = file.readLine();
-        if (++number <= 2)
+        const QByteArray line = file.readLine();
+        if (keyField < 0) {
+            qsizetype end = line.indexOf(';');
+            if (end < 0) {
+                end = line.size();
+                while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+                    --end;
+            }
+            names << QString::fromUtf8(line.constData(), end);
             continue;
-        qsizetype end = line.indexOf(';');
-        if (end < 0) {
-            end = line.size();
-            while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
-                --end;
         }
-        names << QString::fromUtf8(line.constData(), end);
+        const QList<QByteArray> fields = fieldsOf(line);
+        names << QString::fromUtf8(fields.value(0));
+        keys << QString::fromUtf8(fields.value(keyField));
     }
-    return names;
+    return {names, keys};
 }
 
 bool hasAnchors(const DataTable& table)
@@ -102,21 +119,38 @@ struct Regions
     QHash<QString, int> exact;
     QHash<QString, int> loose;
 
+    // Regions are found by their names and, where the map set has one, by their second key
+    // (a column named "key": an ISO code, say), so a table joins by whichever its first column
+    // holds.
     explicit Regions(const DataTable& mapTable)
     {
-        for (int r = 0; r < mapTable.getRowCount(); ++r)
-            add(mapTable.getCell(r, 0).text, r);
+        const std::vector<QString> names = mapTable.getColumnNames();
+        const auto key = std::find(names.begin() + std::min<std::ptrdiff_t>(4, names.size()),
+                                   names.end(), QStringLiteral("key"));
+        const int keyColumn = key == names.end() ? -1 : int(key - names.begin());
+        for (int column : {0, keyColumn}) {
+            if (column < 0)
+                continue;
+            for (int r = 0; r < mapTable.getRowCount(); ++r)
+                add(mapTable.getCell(r, column).text, r);
+        }
     }
-    explicit Regions(const QStringList& names)
+
+    // From a data file's columns read alone: the names, then the keys (either may be empty).
+    explicit Regions(const std::pair<QStringList, QStringList>& columns)
     {
-        for (qsizetype r = 0; r < names.size(); ++r)
-            add(names[r], static_cast<int>(r));
+        for (const QStringList* list : {&columns.first, &columns.second})
+            for (qsizetype r = 0; r < list->size(); ++r)
+                add((*list)[r], static_cast<int>(r));
     }
 
     void add(const QString& name, int r)
     {
-        exact.insert(name, r);
-        // The first region of a folded spelling keeps it.
+        if (name.isEmpty())
+            return;
+        // The first region of a spelling keeps it: names before keys.
+        if (!exact.contains(name))
+            exact.insert(name, r);
         const QString key = folded(name);
         if (!loose.contains(key))
             loose.insert(key, r);
@@ -157,6 +191,26 @@ QStringList distinct(const QStringList& names)
         result << name;
     }
     return result;
+}
+
+// The names the map set lacks, each with the regions it most likely meant, for the user to fix:
+// "\"Guatamala\" (did you mean \"Guatemala\"?), \"Atlantis\"". Only the first few are looked up.
+QString suggestedNames(const QStringList& notOnMap, const QStringList& withoutRow, int shown = 5)
+{
+    QStringList parts;
+    for (int i = 0; i < notOnMap.size() && i < shown; ++i) {
+        QString part = quoted(notOnMap[i]);
+        QStringList near;
+        for (const QString& region : NearestNames::nearest(notOnMap[i], withoutRow))
+            near << quoted(region);
+        if (!near.isEmpty())
+            part += QStringLiteral(" (did you mean %1?)").arg(near.join(QStringLiteral(", ")));
+        parts << part;
+    }
+    QString text = parts.join(QStringLiteral(", "));
+    if (notOnMap.size() > shown)
+        text += QStringLiteral(", \u2026 (%1 in all)").arg(notOnMap.size());
+    return text;
 }
 
 } // namespace
@@ -405,7 +459,8 @@ Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
                          .arg(outcome.notOnMap.size() == 1
                                   ? QStringLiteral("1 name")
                                   : QStringLiteral("%1 names").arg(outcome.notOnMap.size()),
-                              QFileInfo(bestPath).fileName(), nameList(outcome.notOnMap));
+                              QFileInfo(bestPath).fileName(),
+                              suggestedNames(outcome.notOnMap, outcome.withoutRow));
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/ColourChooser.h"
+#include "planes/PlaneStyle.h"
 #include "planes/ScatterLayout.h"
 
 #include <QComboBox>
@@ -16,6 +17,13 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     yBox = new QComboBox;
     sizeBox = new QComboBox;
     colourBox = new ColourChooser;
+    labelBox = new QComboBox;
+    densityBox = new QComboBox;
+    densityBox->addItem(tr("auto"), PointDensity::Auto);
+    densityBox->addItem(tr("on"), PointDensity::Shaded);
+    densityBox->addItem(tr("off"), PointDensity::Points);
+    densityBox->setToolTip(tr("Shade each pixel by how many points it holds, on a log scale "
+                              "(auto: above 100,000 points, unless coloured by a column)"));
     createCommonWidgets();
     build(proposal);
     clearColumns();
@@ -27,7 +35,8 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
 int ScatterTab::addChoosers(QGridLayout* grid)
 {
     const std::pair<const char*, QComboBox*> choosers[] = {
-        {"x", xBox}, {"y", yBox}, {"size", sizeBox}, {"colour", colourBox}};
+        {"x", xBox},           {"y", yBox},         {"size", sizeBox},
+        {"colour", colourBox}, {"label", labelBox}, {"density", densityBox}};
     int gridRow = 0;
     for (const auto& [name, box] : choosers) {
         auto* label = new QLabel(tr(name));
@@ -48,6 +57,14 @@ void ScatterTab::clearColumns()
     // the points all of one size, unless a column is chosen
     sizeBox->addItem(tr("none"), ScatterLayout::noSize);
     colourBox->clearColumns();
+    labelBox->clear();
+    labelBox->addItem(tr("default"), -1);
+}
+
+void ScatterTab::offerLabelColumns(const std::vector<OfferedColumn>& columns)
+{
+    for (const OfferedColumn& c : columns)
+        labelBox->addItem(c.name, c.index);
 }
 
 void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
@@ -85,6 +102,8 @@ PlaneStyle ScatterTab::chosenStyle() const
 {
     PlaneStyle style;
     style.colourColumn = colourBox->chosenColumn();
+    style.labelColumn = chosenColumn(labelBox);
+    style.density = densityBox->currentData().toInt();
     return style;
 }
 
