@@ -301,9 +301,10 @@ void planeMap::drawOutlines()
     if (!outlinesRead) {
         outlinesRead = true;
         TargaImage lines;
-        lines.load(ResourcePath::resolveMapPicture(QStringLiteral("map/usa-outlines.tga"),
-                                                   table ? table->mapSetFolder : QString())
-                       .constData());
+        const QByteArray path = MapPictureFiles::of(table ? table->mapSetFolder : QString())
+                                    ->path(QStringLiteral("map/usa-outlines.tga"));
+        if (!path.isEmpty())
+            lines.load(path.constData());
         if (lines.width == RegionMask::planeWidth && lines.height == RegionMask::planeHeight &&
             lines.storedBytesPerPixel() == 4)
             outlineTexture = uploadPicture(lines);

@@ -3,6 +3,7 @@
 #include "common/Diagnostics.h"
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "planes/PlaneKinds.h"
 #include "planes/planeBase.h"
 #include "view/PlaneScene.h"
 #include "view/ViewGL.h"
@@ -387,10 +388,14 @@ void GLWidget::paintGL()
     scene->planeRemoved = false;
 
     if (scene->visibilityChanged) {
-        Diagnostics::out("%d\n", shownMode);
         shownKind = scene->animatingKind;
         shownMode = scene->targetMode;
         shownIndex = scene->animatingIndex;
+        // named as the plane's tab lists it
+        const PlaneKindRow* kind = PlaneKinds::find(shownKind);
+        Diagnostics::out("%s: %d flies %s\n", kind ? kind->listName : "plane", shownIndex + 1,
+                         shownMode == DisplayMode::Flat ? "to the flat view"
+                                                        : "back to its place in space");
         scene->visibilityChanged = false;
         emit visibleGUI();
     }

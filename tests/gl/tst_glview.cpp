@@ -99,15 +99,14 @@ void GlViewTest::oneNumberLinePerFlight()
         return p->displayMode == mode && view->scene->sceneState == mode;
     };
 
-    // Each flight writes, as it starts, the mode the view showed until then, once, whatever
-    // the number of frames the flight takes.
-    const int before = view->shownMode;
+    // Each flight writes, as it starts, which plane flies where, once, whatever the number of
+    // frames the flight takes.
     const QByteArray there = TestSupport::captureStdout([&] {
         view->animateToFlat(PlaneKind::Bar, 0);
         QVERIFY(QTest::qWaitFor([&] { return settled(DisplayMode::Flat); }, 5000));
         QTest::qWait(100);
     });
-    QCOMPARE(there, QByteArray::number(before) + '\n');
+    QCOMPARE(there, QByteArray("bar chart: 1 flies to the flat view\n"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(view->shownMode, int(DisplayMode::Flat));
 
@@ -116,7 +115,7 @@ void GlViewTest::oneNumberLinePerFlight()
         QVERIFY(QTest::qWaitFor([&] { return settled(DisplayMode::Spatial); }, 5000));
         QTest::qWait(100);
     });
-    QCOMPARE(back, QByteArray("2\n"));
+    QCOMPARE(back, QByteArray("bar chart: 1 flies back to its place in space\n"));
     QCOMPARE(spy.count(), 2);
     QCOMPARE(view->shownMode, int(DisplayMode::Spatial));
 
