@@ -78,6 +78,11 @@ Window::Window()
         glWidget->setBundle(column);
         history->bundleChanged(before, glWidget->bundleColumn());
     });
+    connect(loadTab, &LoadTab::findRequested, this, [this](const QString& text) {
+        findRows(text);
+        // the rows found are a pick like any other
+        history->noteInput();
+    });
     connect(loadTab, &LoadTab::unmatchedRequested, this, [this] {
         if (!unmatchedNames)
             unmatchedNames = new UnmatchedNames(this);
@@ -180,6 +185,22 @@ void Window::animateBar()
 void Window::animatePie()
 {
     pieTab->requestAnimate();
+}
+
+void Window::findRows(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (!rowSearch.madeFor(glWidget->table))
+        rowSearch = RowSearch(glWidget->table, 0);
+    const std::vector<int> rows = rowSearch.find(text);
+    if (rows.empty()) {
+        report(tr("no row's name contains \"%1\"").arg(text));
+        return;
+    }
+    glWidget->setPick(rows);
+    report(tr("%1 found: %2")
+               .arg(QLatin1Char('"') + text + QLatin1Char('"'), pickedText(int(rows.size()))));
 }
 
 QString Window::pickedText(int rows)
