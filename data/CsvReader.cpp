@@ -146,9 +146,37 @@ struct ColumnState
     bool anyPoint = false;
     long long numbers = 0;
     long long missing = 0;
-    size_t bytes = 0; // of all its fields
-    QString example;  // the first number with a comma that reads in both families
+    // Codes rather than quantities: digits alone with a leading zero ("01001"), or digits
+    // alone of one width throughout.
+    bool leadingZero = false;
+    bool onlyDigits = true;
+    size_t digitWidth = 0; // of the first number; SIZE_MAX once two widths differ
+    size_t bytes = 0;      // of all its fields
+    QString example;       // the first number with a comma that reads in both families
 };
+
+// A number cell of digits alone: what it says of the column being codes.
+void noteDigits(ColumnState& state, const char* s, size_t length)
+{
+    state.leadingZero = state.leadingZero || (length > 1 && s[0] == '0');
+    if (state.digitWidth == 0)
+        state.digitWidth = length;
+    else if (state.digitWidth != length)
+        state.digitWidth = SIZE_MAX;
+}
+
+// The shortest width of digits alone that makes a column of one width codes.
+constexpr size_t codeWidth = 5;
+
+// Why a column of numbers holds codes, as the type summary says it; empty for quantities.
+QString codesReason(const ColumnState& state)
+{
+    if (state.leadingZero)
+        return QStringLiteral("codes with leading zeros");
+    if (state.onlyDigits && state.digitWidth >= codeWidth && state.digitWidth != SIZE_MAX)
+        return QStringLiteral("codes of %1 digits").arg(state.digitWidth);
+    return {};
+}
 
 // One walk through the records of the text, the first or the second.
 class Walk
@@ -336,6 +364,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
         if (i == length) {
             ++state.numbers;
             state.allPercent = false;
+            noteDigits(state, s, length);
             if (state.storing && NumberReader::beyondFloat(s, s + length))
                 kept.keepValue(static_cast<float>(digits), static_cast<double>(digits));
             else if (state.storing)
@@ -365,6 +394,10 @@ void Walk::scan(size_t column, const char* s, size_t length)
     }
     ++state.numbers;
     state.allPercent = state.allPercent && shape.percent;
+    if (std::all_of(s, s + length, [](char c) { return c >= '0' && c <= '9'; }))
+        noteDigits(state, s, length);
+    else
+        state.onlyDigits = false;
     state.anyComma = state.anyComma || shape.hasComma;
     state.anyPoint = state.anyPoint || shape.hasPoint;
     if (state.ambiguous && (fits & provisional) == 0 && state.storing) {
@@ -452,7 +485,9 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
         size -= 3;
     }
     separator =
-        guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
+        fixedSeparator != 0
+            ? fixedSeparator
+            : guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
 
     const size_t expectedRows = countLineFeeds(data, data + size) + 1;
     std::vector<ColumnState> states;
@@ -473,11 +508,21 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     std::vector<size_t> decimalCommas;
     std::vector<size_t> thousands;
     QStringList unclear;
+    // the columns of numbers taken for codes, by the reason
+    std::vector<std::pair<QString, QStringList>> codes;
     bool again = false;
     for (size_t c = 0; c < names.size(); ++c) {
         ColumnState& state = states[c];
         std::uint8_t family = 0;
-        if (!state.text && state.numbers > 0) {
+        const QString codesWhy = state.text || state.numbers == 0 ? QString() : codesReason(state);
+        if (!codesWhy.isEmpty()) {
+            auto same = std::find_if(codes.begin(), codes.end(), [&codesWhy](const auto& each) {
+                return each.first == codesWhy;
+            });
+            if (same == codes.end())
+                same = codes.insert(codes.end(), {codesWhy, {}});
+            same->second << names[c];
+        } else if (!state.text && state.numbers > 0) {
             if (state.families != bothFamilies)
                 family = state.families;
             else if (!state.ambiguous)
@@ -556,6 +601,8 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     if (!thousands.empty())
         notes << QStringLiteral("thousands separators in %1").arg(columnList(names, thousands));
     notes << unclear;
+    for (const auto& [why, codeColumns] : codes)
+        notes << QStringLiteral("%1: text, %2").arg(codeColumns.join(QStringLiteral(", ")), why);
     if (missingValues > 0)
         notes << (missingValues == 1 ? QStringLiteral("1 missing value")
                                      : QStringLiteral("%1 missing values").arg(missingValues));

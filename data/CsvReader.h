@@ -37,6 +37,8 @@ public:
     // hears how far the reading got in percent, about a hundred times a second at most.
     bool read(const QByteArray& bytes, const DataTable::Progress& progress = {});
 
+    // The separator to read with instead of the one the header suggests; 0 to guess.
+    char fixedSeparator = 0;
     char separator = ',';
     TextEncoding::Kind encoding = TextEncoding::Utf8;
     std::vector<QString> names;

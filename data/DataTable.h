@@ -101,6 +101,8 @@ public:
     // A map set named by the user (a folder or its data file), offered to a CSV file without
     // anchors instead of the map sets beside it.
     QString mapSetChoice;
+    // The sheet a spreadsheet is read from (--sheet); empty for the first.
+    QString sheetChoice;
     // Whether the first four columns come from a map set (name, short, x, y): rows whose x and
     // y are not numbers hold names the map set lacks.
     bool joined = false;
