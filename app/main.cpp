@@ -113,6 +113,7 @@ int main(int argc, char* argv[])
     Window window;
     if (!options.mapSet.isEmpty())
         window.glWidget->mapSetChoice = QFileInfo(options.mapSet).absoluteFilePath();
+    window.glWidget->tableChoices = options.choices;
     window.show();
     CommandLineRun run(window, options);
     run.start();

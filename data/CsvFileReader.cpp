@@ -32,6 +32,7 @@ TableReader::Outcome CsvFileReader::readCsv(const QString& path, QByteArray& byt
 {
     CsvReader reader;
     reader.fixedSeparator = separator;
+    reader.forcedTypes = table.choices.types;
     if (!reader.read(bytes, progress)) {
         if (reader.cancelled)
             return Outcome::Cancelled;

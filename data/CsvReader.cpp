@@ -150,9 +150,10 @@ struct ColumnState
     // alone of one width throughout.
     bool leadingZero = false;
     bool onlyDigits = true;
-    size_t digitWidth = 0; // of the first number; SIZE_MAX once two widths differ
-    size_t bytes = 0;      // of all its fields
-    QString example;       // the first number with a comma that reads in both families
+    size_t digitWidth = 0;     // of the first number; SIZE_MAX once two widths differ
+    bool forcedNumber = false; // read as numbers by the user's choice
+    size_t bytes = 0;          // of all its fields
+    QString example;           // the first number with a comma that reads in both families
 };
 
 // A number cell of digits alone: what it says of the column being codes.
@@ -425,10 +426,15 @@ void Walk::fill(size_t column, const char* s, size_t length)
     if (!state.reread)
         return;
     DataTable::Column& kept = reader.columns[column];
-    if (state.family == 0)
+    if (state.family == 0) {
         appendText(kept, s, length);
-    else
+    } else if (state.forcedNumber &&
+               (CsvNumber::shape(s, s + length).families & state.family) == 0) {
+        kept.keepValue(std::numeric_limits<float>::quiet_NaN());
+        ++reader.missingValues;
+    } else {
         keepNumber(kept, s, length, static_cast<CsvNumber::Family>(state.family));
+    }
 }
 
 } // namespace
@@ -511,11 +517,37 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     // the columns of numbers taken for codes, by the reason
     std::vector<std::pair<QString, QStringList>> codes;
     bool again = false;
+    QStringList chosen;
+    for (const auto& [name, type] : forcedTypes) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            chosen << QStringLiteral("no column named \"%1\" to read as chosen").arg(name);
+    }
     for (size_t c = 0; c < names.size(); ++c) {
         ColumnState& state = states[c];
+        DataTable::Column& column = columns[c];
         std::uint8_t family = 0;
-        const QString codesWhy = state.text || state.numbers == 0 ? QString() : codesReason(state);
-        if (!codesWhy.isEmpty()) {
+        int forced = 0;
+        for (const auto& [name, type] : forcedTypes) {
+            if (name == names[c])
+                forced = type;
+        }
+        if (forced != 0)
+            chosen << QStringLiteral("%1: %2, as chosen")
+                          .arg(names[c], forced == ColumnType::String ? QStringLiteral("text")
+                                                                      : QStringLiteral("number"));
+        const QString codesWhy =
+            state.text || state.numbers == 0 || forced != 0 ? QString() : codesReason(state);
+        if (forced == ColumnType::String) {
+            // text as written, whatever its cells look like
+        } else if (forced == ColumnType::Float) {
+            // what is no number in the column's writing is a missing value
+            family = (state.families & provisional) != 0 ? static_cast<std::uint8_t>(provisional) : state.families;
+            state.forcedNumber = true;
+            state.reread = rowCount > 0;
+            column.dropValues();
+            column.ends.clear();
+            column.text.clear();
+        } else if (!codesWhy.isEmpty()) {
             auto same = std::find_if(codes.begin(), codes.end(), [&codesWhy](const auto& each) {
                 return each.first == codesWhy;
             });
@@ -537,7 +569,6 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                                .arg(names[c], state.example);
         }
         state.family = family;
-        DataTable::Column& column = columns[c];
         if (family == 0) {
             types.push_back(ColumnType::String);
             // all missing, or a number column that turned out text: its cells are read again
@@ -546,9 +577,13 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                 column.dropValues();
             }
         } else {
-            const bool percent = state.allPercent || names[c].trimmed().endsWith(QLatin1Char('%'));
+            // (a column of text read as numbers by choice knows its percentages only by name)
+            const bool percent = (state.allPercent && !state.text) ||
+                                 names[c].trimmed().endsWith(QLatin1Char('%'));
             types.push_back(percent ? ColumnType::Percent : ColumnType::Float);
-            missingValues += state.missing;
+            // a column read as numbers by choice counts its missing values on the second walk
+            if (!state.forcedNumber)
+                missingValues += state.missing;
             if (state.ambiguous && family != provisional && state.storing) {
                 state.reread = true;
                 column.dropValues();
@@ -600,7 +635,7 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
         notes << QStringLiteral("decimal commas in %1").arg(columnList(names, decimalCommas));
     if (!thousands.empty())
         notes << QStringLiteral("thousands separators in %1").arg(columnList(names, thousands));
-    notes << unclear;
+    notes << unclear << chosen;
     for (const auto& [why, codeColumns] : codes)
         notes << QStringLiteral("%1: text, %2").arg(codeColumns.join(QStringLiteral(", ")), why);
     if (missingValues > 0)

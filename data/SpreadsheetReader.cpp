@@ -30,7 +30,7 @@ TableReader::Outcome SpreadsheetReader::read(const QString& path, QByteArray& by
         const DataTable::Progress firstHalf = [&progress](int percent) {
             return !progress || progress(percent / 2);
         };
-        if (!readSheet(zip, table.sheetChoice, grid, sheet, refusal, firstHalf, cancelled)) {
+        if (!readSheet(zip, table.choices.sheet, grid, sheet, refusal, firstHalf, cancelled)) {
             if (cancelled)
                 return Outcome::Cancelled;
             table.lastMessage = QStringLiteral("error - %1: %2").arg(file, refusal);

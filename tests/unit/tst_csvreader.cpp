@@ -528,6 +528,56 @@ private slots:
         QCOMPARE(table.lastMessage, message);
     }
 
+    // Types set by hand (--type) win over the inferred ones: codes as numbers, numbers as text,
+    // a column of words and numbers as numbers whose words are missing.
+    void chosenTypes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("codes as numbers")
+            << QByteArray("zip,n\n01001,1\n08123,2\n") << QStringList{QStringLiteral("zip=2")}
+            << QList<int>{2, 2} << QStringLiteral("1001|1")
+            << QStringLiteral("zip: number, as chosen");
+        QTest::newRow("numbers as text")
+            << QByteArray("n,m\n1.50,2\n3,4\n") << QStringList{QStringLiteral("n=1")}
+            << QList<int>{1, 2} << QStringLiteral("1.50|2") << QStringLiteral("n: text, as chosen");
+        QTest::newRow("words as missing numbers")
+            << QByteArray("v\nten\n12\n-\n") << QStringList{QStringLiteral("v=2")} << QList<int>{2}
+            << QStringLiteral("nan") << QStringLiteral("v: number, as chosen; 2 missing values");
+        QTest::newRow("decimal commas by choice")
+            << QByteArray("a;v\nx;1,5\ny;n/a\n") << QStringList{QStringLiteral("v=2")}
+            << QList<int>{1, 2} << QStringLiteral("x|1.5")
+            << QStringLiteral("decimal commas in \"v\"; v: number, as chosen; 1 missing value");
+        QTest::newRow("no such column")
+            << QByteArray("a\n1\n") << QStringList{QStringLiteral("b=1")} << QList<int>{2}
+            << QStringLiteral("1") << QStringLiteral("no column named \"b\" to read as chosen");
+    }
+    void chosenTypes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, choices);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chosen.csv"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        DataTable table;
+        for (const QString& choice : choices)
+            table.choices.types.emplace_back(choice.section(QLatin1Char('='), 0, 0),
+                                             choice.section(QLatin1Char('='), 1).toInt());
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QCOMPARE(rowText(table, 0), firstRow);
+        QCOMPARE(table.lastMessage, message);
+    }
+
     // A code that shows late, after the column was kept as numbers, makes the whole column text
     // as written.
     void lateCode()

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QString, message);
         DataTable table;
-        table.sheetChoice = sheet;
+        table.choices.sheet = sheet;
         QVERIFY2(table.load(sheetFile(file.toUtf8().constData())), qPrintable(table.lastMessage));
         QStringList read;
         for (const QString& name : table.getColumnNames())
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
         QVERIFY(table.load(sheetFile("inline.xlsx")));
-        table.sheetChoice = sheet;
+        table.choices.sheet = sheet;
         QVERIFY(!table.load(path));
         QCOMPARE(table.lastMessage, message);
         // the table loaded before stays
