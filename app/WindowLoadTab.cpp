@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/SceneHistory.h"
+#include "app/WindowDocument.h"
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
@@ -95,7 +97,7 @@ bool Window::loadFile(const QString& path)
         // cores it needs for that.
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
         backgroundPath = path;
-        loader->start(path, glWidget->mapSetChoice);
+        loader->start(path, glWidget->mapSetChoice, glWidget->tableChoices);
         return true;
     }
     return loadFileNow(path);
@@ -201,6 +203,11 @@ bool Window::finishLoad(bool read, const QString& path)
                                          !glWidget->table->withoutRow.isEmpty());
 
     tabs->setCurrentIndex(1);
+    // a load starts a new history; a view's is started once its planes stand
+    if (history->paused == 0) {
+        history->restart();
+        document->opened(path, false);
+    }
     return true;
 }
 

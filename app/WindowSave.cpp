@@ -1,6 +1,7 @@
 // Pictures and view files out of the window, and what the command line asks of it.
 #include "app/Window.h"
 
+#include "app/WindowDocument.h"
 #include "common/Diagnostics.h"
 #include "common/FileKind.h"
 #include "common/SaveCommit.h"
@@ -8,15 +9,14 @@
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QKeySequence>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QShortcut>
 
 namespace {
 
@@ -40,15 +40,6 @@ QString withSuffix(const QString& path, const QString& suffix)
 }
 
 } // namespace
-
-void Window::createSaveShortcuts()
-{
-    // The view swallows every key it gets; shortcuts are looked at before it sees them.
-    auto* picture = new QShortcut(QKeySequence(QKeySequence::Save), this);
-    connect(picture, &QShortcut::activated, this, &Window::savePictureAs);
-    auto* view = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    connect(view, &QShortcut::activated, this, &Window::saveViewAs);
-}
 
 QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder,
                             const QString& suffix)
@@ -90,19 +81,46 @@ void Window::savePictureAs()
         report(error);
 }
 
-void Window::saveViewAs()
+bool Window::saveViewAs()
 {
     const QString path = askSavePath(tr("Save the view"), tr("Plexima views (*.plexima)"),
                                      viewFolder, QStringLiteral("plexima"));
     if (path.isEmpty()) {
         report(tr("view not saved: no file was chosen"));
-        return;
+        return false;
     }
     QString error;
-    if (saveViewFile(path, &error))
-        report(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
-    else
+    if (!saveViewFile(path, &error)) {
         report(error);
+        return false;
+    }
+    report(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+    document->viewSaved(path);
+    return true;
+}
+
+bool Window::saveView()
+{
+    const QString path = document->viewFile();
+    if (path.isEmpty())
+        return saveViewAs();
+    QString error;
+    if (!saveViewFile(path, &error)) {
+        report(error);
+        return false;
+    }
+    report(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+    document->viewSaved(path);
+    return true;
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    // a scene changed since it was opened or saved is not dropped unasked
+    if (document->mayDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool Window::savePicture(const QString& path, QString* error)

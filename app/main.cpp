@@ -2,6 +2,7 @@
 #include "app/CommandLineRun.h"
 #include "app/DriverModules.h"
 #include "app/Window.h"
+#include "app/WindowDocument.h"
 #include "common/Diagnostics.h"
 #include "data/DataTable.h"
 #include "view/GLWidget.h"
@@ -114,8 +115,11 @@ int main(int argc, char* argv[])
     DriverModules::keepLoaded();
 
     Window window;
+    // a picture made by a script leaves the user's recent files alone
+    window.document->keepsRecent = options.screenshot.isEmpty();
     if (!options.mapSet.isEmpty())
         window.glWidget->mapSetChoice = QFileInfo(options.mapSet).absoluteFilePath();
+    window.glWidget->tableChoices = options.choices;
     window.show();
     CommandLineRun run(window, options);
     run.start();

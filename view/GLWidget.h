@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TableChoices.h"
 #include "planes/PlaneViewport.h"
 #include "view/FrameTimer.h"
 #include "view/PlaneRequest.h"
@@ -94,6 +95,8 @@ public:
     std::shared_ptr<const DataTable> table;
     // A map set named by the user (the command line), handed to every load.
     QString mapSetChoice;
+    // The sheet and column types chosen by the user (the command line), handed to every load.
+    TableChoices tableChoices;
     PlaneScene* scene = nullptr;
     FrameTimer timer;
     bool navigating = false;
@@ -120,6 +123,9 @@ signals:
     void visibleGUI();
     // The rows picked at once changed; `rows` is how many there are now (0: none).
     void pickChanged(int rows);
+    // Plane `index` of `kind` is about to be removed by its delete icon, in a frame; it is
+    // still in the scene. updateGUI follows at the next frame.
+    void planeDeleting(int kind, int index);
 
 protected:
     // Follows the Control key wherever the keyboard focus is in the view's window: pressed
