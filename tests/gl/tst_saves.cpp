@@ -182,8 +182,12 @@ void SavesTest::failures()
             QDir(folder).removeRecursively();
         return target;
     };
-    const QByteArray output =
-        TestSupport::captureStdout([&] { picture ? w.savePictureAs() : w.saveViewAs(); });
+    const QByteArray output = TestSupport::captureStdout([&] {
+        if (picture)
+            w.savePictureAs();
+        else
+            w.saveViewAs();
+    });
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
