@@ -179,7 +179,8 @@ bool Window::finishLoad(bool read, const QString& path)
     loadStatus = status;
     dataFile = QFileInfo(path).absoluteFilePath();
     statusLabel->setStatus(status);
-    loadTab->showMapSets(MapSetJoin::mapSetsNear(dataFile), glWidget->mapSetChoice);
+    // the map set this table was joined to, which a view may have named, not the last choice
+    loadTab->showMapSets(MapSetJoin::mapSetsNear(dataFile), glWidget->table->mapSetChoice);
     loadTab->unmatchedButton->setEnabled(!glWidget->table->notOnMap.isEmpty() ||
                                          !glWidget->table->withoutRow.isEmpty());
 

@@ -4,7 +4,11 @@
 
 #include <QColor>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <vector>
+
+class DataTable;
 
 class DataTable;
 
@@ -60,7 +64,10 @@ struct PieLayout
     // Slice colours: for each group of eight slices (one more group than sliceCount / 8 fills),
     // two values a, b from `random` modulo 255, moved 100 apart when closer than 20, and the
     // eight colours of colourSet(a, b).
-    static std::vector<QColor> colours(int sliceCount, int (*random)());
+    static std::vector<QColor> colours(int sliceCount, const std::function<int()>& random);
+    // A seed for colours() that depends only on the pie's columns, by name and position, so the
+    // same columns of the same file get the same colours in every run.
+    static std::uint32_t colourSeed(const DataTable& table, const std::vector<int>& columns);
     static void separate(int a, int& b);
     static std::vector<QColor> colourSet(int a, int b);
 

@@ -593,7 +593,7 @@ void WindowTest::pathTypedLoadsOnEnter()
 }
 
 // A refusal is read where it is shown: the status line wraps the whole of it over more lines,
-// paths broken anywhere, and the panel stays as narrow as ever.
+// at spaces (a path longer than the line broken inside), and the panel stays as narrow as ever.
 void WindowTest::longStatusShownWhole()
 {
     Window& w = *window;
@@ -604,13 +604,26 @@ void WindowTest::longStatusShownWhole()
     w.report(status);
     QCOMPARE(w.statusLabel->text(), status);
     QTRY_VERIFY(w.statusLabel->height() > 2 * w.statusLabel->fontMetrics().lineSpacing());
-    const QRect needed = w.statusLabel->fontMetrics().boundingRect(
-        QRect(0, 0, w.statusLabel->contentsRect().width(), 10000),
-        Qt::TextWordWrap | Qt::TextWrapAnywhere, status);
-    QVERIFY2(w.statusLabel->contentsRect().height() >= needed.height(),
-             qPrintable(QStringLiteral("%1 < %2")
-                            .arg(w.statusLabel->contentsRect().height())
-                            .arg(needed.height())));
+    const QStringList lines = w.statusLabel->shownLines(w.statusLabel->contentsRect().width());
+    QVERIFY(!lines.last().endsWith(QChar(0x2026)));
+    // nothing lost, and no word broken that a line could hold whole ("n|o places")
+    QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')),
+             QString(status).remove(QLatin1Char(' ')));
+    for (const QString& word : status.split(QLatin1Char(' '))) {
+        if (w.statusLabel->fontMetrics().horizontalAdvance(word) <
+            w.statusLabel->contentsRect().width() / 2)
+            QVERIFY2(
+                std::any_of(lines.begin(), lines.end(),
+                            [&word](const QString& line) {
+                                return line.split(QLatin1Char(' ')).contains(word);
+                            }),
+                qPrintable(word + QStringLiteral(" broken in: ") + lines.join(QLatin1Char('|'))));
+    }
+    const int needed = int(lines.size()) * w.statusLabel->fontMetrics().lineSpacing();
+    QVERIFY2(
+        w.statusLabel->contentsRect().height() >= needed,
+        qPrintable(
+            QStringLiteral("%1 < %2").arg(w.statusLabel->contentsRect().height()).arg(needed)));
     QVERIFY(w.statusLabel->parentWidget()->width() <= 325);
     // and back to one line
     w.report(QStringLiteral("2 rows, 6 columns"));

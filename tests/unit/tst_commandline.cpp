@@ -38,8 +38,13 @@ void CommandLineTest::options_data()
         << true << 0 << QStringLiteral("my view.plexima") << QStringLiteral("out.png") << QString()
         << QStringList{};
     QTest::newRow("picture with =")
-        << QStringList{QStringLiteral("--screenshot=a.png")} << true << 0 << QString()
-        << QStringLiteral("a.png") << QString() << QStringList{};
+        << QStringList{QStringLiteral("--screenshot=a.png"), QStringLiteral("v.plexima")} << true
+        << 0 << QStringLiteral("v.plexima") << QStringLiteral("a.png") << QString()
+        << QStringList{};
+    QTest::newRow("picture of no file")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png")} << false << 2
+        << QString() << QString() << QString()
+        << QStringList{QStringLiteral("--screenshot needs a FILE"), usage};
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0 << QString()
                           << QString() << QString()
                           << QStringList{usage, QStringLiteral("--screenshot"),
