@@ -107,6 +107,9 @@ public:
     QString dataFile;
     // Asks the user for a data file; empty when cancelled. Replaceable, so tests need no dialog.
     std::function<QString()> chooseFile;
+    // The open dialog's filters, ";;" between them: every table format and views, each format,
+    // views alone.
+    static QString openFilter();
     // The plane shown flat, so its tab's 2D/3D button sends that one back; kind 0 when none.
     int flatKind = 0;
     int flatIndex = -1;

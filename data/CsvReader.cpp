@@ -409,7 +409,7 @@ bool CsvReader::isCsvPath(const QString& path)
 
 bool CsvReader::looksLikeCsv(const QByteArray& bytes)
 {
-    QByteArray head = bytes.left(sniffBytes);
+    QByteArray head = bytes.left(64 * 1024);
     if (head.startsWith("\xEF\xBB\xBF"))
         head.remove(0, 3);
     // zero bytes: a picture, UTF-16, no table; nor are bytes that say they are UTF-16 (or 32)

@@ -30,9 +30,7 @@ public:
     // Whether the bytes of a file named otherwise (a .txt file) are a comma or tab table rather
     // than a data file with column types: text whose line 2 holds no type word, and whose first
     // lines a comma or a tab splits into the same number of fields, at least two.
-    // Looks at the first sniffBytes alone.
     static bool looksLikeCsv(const QByteArray& bytes);
-    static constexpr qsizetype sniffBytes = 64 * 1024;
 
     // Reads the bytes of a file. False with the reason in `messages` when the file holds no
     // header, and false with `cancelled` set when `progress` stopped the reading. `progress`

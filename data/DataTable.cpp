@@ -1,12 +1,9 @@
 #include "data/DataTable.h"
 
 #include "common/Diagnostics.h"
-#include "data/ChunkSource.h"
-#include "data/CsvReader.h"
-#include "data/DataFileReader.h"
 #include "data/LoadBudget.h"
-#include "data/MapSetJoin.h"
-#include "data/NumberText.h"
+#include "data/TableReader.h"
+#include "data/TableReaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +21,15 @@
 
 namespace {
 
-// A run of bytes of the file; not terminated.
-struct Span
-{
-    const char* begin;
-    const char* end;
-};
-
-QString decode(Span span)
+QString decode(const char* begin, const char* end)
 {
     // Invalid UTF-8 becomes replacement characters; a NUL byte stays a character.
-    return span.begin == span.end ? QString()
-                                  : QString::fromUtf8(span.begin, span.end - span.begin);
+    return begin == end ? QString() : QString::fromUtf8(begin, end - begin);
 }
 
-// A path as it can be shown in one line of output: control characters as '?'.
-QString shownPath(const QString& path)
+} // namespace
+
+QString DataTable::shownPath(const QString& path)
 {
     if (path.isEmpty())
         return QStringLiteral("an empty file name");
@@ -49,6 +39,8 @@ QString shownPath(const QString& path)
             c = QLatin1Char('?');
     return shown;
 }
+
+namespace {
 
 // What a path names when it is no regular file.
 QString notAFile(const QString& path)
@@ -72,7 +64,7 @@ enum class ReadOutcome { Read, Failed, Stopped };
 // Reads the whole file at once: the reader then splits bytes in memory without copying lines.
 // Read in pieces, so that a stop is heard between them; `reason` says why reading failed.
 ReadOutcome readWholeFile(const QString& path, qint64 size, QByteArray& bytes,
-                          const DataTable::Progress& progress, QString& reason)
+                          const DataTable::Progress& progress, QString& reason, bool toEnd = true)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -92,7 +84,7 @@ ReadOutcome readWholeFile(const QString& path, qint64 size, QByteArray& bytes,
     }
     bytes.truncate(done);
     // a file that grew since, or one whose size says nothing (as some system files)
-    if (done == size && file.error() == QFileDevice::NoError)
+    if (toEnd && done == size && file.error() == QFileDevice::NoError)
         bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         reason = file.errorString();
@@ -144,85 +136,48 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
     // Only a regular file: a directory cannot be read, and a pipe or device could block forever.
     if (!info.isFile())
         return failed(notAFile(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
-
-    // A file whose size says nothing (as some system files) is read whole, as it comes.
-    QByteArray whole;
-    if (info.size() == 0) {
+    const auto readWhole = [&](qint64 size, QByteArray& bytes, bool toEnd) {
         QString reason;
-        const ReadOutcome outcome = readWholeFile(path, 0, whole, progress, reason);
-        if (outcome == ReadOutcome::Stopped) {
+        const ReadOutcome outcome = readWholeFile(path, size, bytes, progress, reason, toEnd);
+        if (outcome == ReadOutcome::Stopped)
             lastMessage = QStringLiteral("load cancelled");
-            return false;
-        }
-        if (outcome == ReadOutcome::Failed)
-            return failed(reason);
+        else if (outcome == ReadOutcome::Failed)
+            failed(reason);
+        return outcome == ReadOutcome::Read;
+    };
+    // The reader is chosen by the start of the file; a file whose size says nothing (as some
+    // system files) is read whole at once, as it comes.
+    QByteArray bytes;
+    const bool sizeless = info.size() == 0;
+    if (!readWhole(sizeless ? 0 : std::min<qint64>(info.size(), TableReader::sniffBytes), bytes,
+                   sizeless))
+        return false;
+    const TableReaders::Choice choice =
+        TableReaders::choose(path, bytes.left(TableReader::sniffBytes));
+    if (!choice.reader) {
+        lastMessage = choice.refusal;
+        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
+        return false;
     }
-    const auto size = static_cast<size_t>(info.size() == 0 ? whole.size() : info.size());
-    const ChunkSource source = info.size() == 0 ? ChunkSource::memory(whole.constData(), size)
-                                                : ChunkSource::file(file.handle(), size);
-
-    // The sniff reads the start of the file alone.
-    std::vector<char> buffer;
-    const size_t sniffed = std::min<size_t>(size, CsvReader::sniffBytes);
-    const char* head = source.bytes(0, sniffed, buffer);
-    if (!head)
-        return failed(QStringLiteral("it could not be read"));
-    if (CsvReader::isCsvPath(path) ||
-        CsvReader::looksLikeCsv(QByteArray::fromRawData(head, static_cast<qsizetype>(sniffed)))) {
-        std::vector<char>().swap(buffer);
-        if (info.size() != 0) {
-            QString reason;
-            const ReadOutcome outcome = readWholeFile(path, info.size(), whole, progress, reason);
-            if (outcome == ReadOutcome::Stopped) {
-                lastMessage = QStringLiteral("load cancelled");
-                return false;
-            }
-            if (outcome == ReadOutcome::Failed)
-                return failed(reason);
-        }
-        return loadCsv(path, whole, progress);
-    }
-    std::vector<char>().swap(buffer);
-
-    DataFileReader reader;
-    const DataFileReader::Outcome outcome = reader.read(source, readPlan, progress);
-    if (outcome == DataFileReader::Outcome::Stopped) {
+    if (!sizeless && !choice.reader->readsInPieces() && !readWhole(info.size(), bytes, true))
+        return false;
+    auto loaded = std::make_unique<DataTable>();
+    loaded->mapSetChoice = mapSetChoice;
+    loaded->mapSetFolder = info.absolutePath();
+    loaded->readPlan = readPlan;
+    const TableReader::Outcome read = choice.reader->read(path, bytes, *loaded, progress);
+    if (read == TableReader::Outcome::Cancelled) {
         lastMessage = QStringLiteral("load cancelled");
         return false;
     }
-    if (outcome == DataFileReader::Outcome::ReadFailed) {
-        lastMessage = QStringLiteral("error - can't read file (%1: it changed while it was read)")
-                          .arg(shownPath(path));
+    if (read == TableReader::Outcome::Refused) {
+        lastMessage = loaded->lastMessage;
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
-    if (outcome == DataFileReader::Outcome::NotDataFile) {
-        lastMessage = DataFileReader::notDataFileLine();
+    *this = std::move(*loaded);
+    if (!lastMessage.isEmpty())
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
-        return false;
-    }
-
-    // what may still need memory comes first: a failure leaves the table as it was
-    QString folder = info.absolutePath();
-    const QStringList& messages = reader.messages;
-    QString allMessages = messages.join(QLatin1Char('\n'));
-    columnNames = std::move(reader.names);
-    columnTypes = std::move(reader.types);
-    columns = std::move(reader.columns);
-    rowLengths = std::move(reader.rowLengths);
-    rowCount = static_cast<int>(reader.rowCount);
-    firstRowLine = 3;
-    rowLines.clear();
-    mapSetFolder = std::move(folder);
-    joined = false;
-    joinRefusal.clear();
-    csv = false;
-    lastMessage = std::move(allMessages);
-    for (const QString& message : messages)
-        Diagnostics::out("%s\n", message.toUtf8().constData());
     return true;
 }
 
@@ -332,57 +287,15 @@ void DataTable::setColumns(std::vector<QString> names, std::vector<int> types,
     rowCount = rows;
 }
 
-bool DataTable::loadCsv(const QString& path, QByteArray& bytes, const Progress& progress)
+void DataTable::setRowLengths(std::vector<std::uint32_t> lengths)
 {
-    CsvReader reader;
-    if (!reader.read(bytes, progress)) {
-        if (reader.cancelled) {
-            lastMessage = QStringLiteral("load cancelled");
-            return false;
-        }
-        lastMessage = reader.messages.join(QLatin1Char('\n'));
-        Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
-        return false;
-    }
-    DataTable loaded;
-    loaded.setColumns(std::move(reader.names), std::move(reader.types), std::move(reader.columns),
-                      reader.rowCount);
-    loaded.firstRowLine = reader.firstRowLine;
-    loaded.rowLines = std::move(reader.rowLines);
-    loaded.mapSetFolder = QFileInfo(path).absolutePath();
-    QStringList messages = reader.messages;
-    const std::vector<QString>& names = loaded.columnNames;
-    const bool anchored =
-        names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
-    const char separator = reader.separator;
-    // The first field of each record as written, for a key column read as numbers.
-    const auto keyTexts = [&bytes, separator] { return CsvReader::firstFields(bytes, separator); };
-    loaded.csv = true;
-    if (!anchored) {
-        const MapSetJoin::Outcome outcome =
-            MapSetJoin::join(loaded, path, mapSetChoice, &messages, keyTexts);
-        if (outcome.joined)
-            messages.prepend(
-                QStringLiteral("anchors from the map set in %1").arg(loaded.mapSetFolder));
-        loaded.joinRefusal = outcome.refusal;
-        loaded.notOnMap = outcome.notOnMap;
-        loaded.withoutRow = outcome.withoutRow;
-    } else if (!mapSetChoice.isEmpty()) {
-        messages << QStringLiteral("warning - the map set %1 is not used: the file has x and y "
-                                   "columns of its own")
-                        .arg(mapSetChoice);
-    }
+    rowLengths = std::move(lengths);
+}
 
-    // the file's bytes are not needed any more
-    bytes = QByteArray();
-    const QString choice = mapSetChoice;
-    QString allMessages = messages.join(QLatin1Char('\n'));
-    *this = std::move(loaded);
-    mapSetChoice = choice;
-    lastMessage = std::move(allMessages);
-    for (const QString& message : std::as_const(messages))
-        Diagnostics::out("%s\n", message.toUtf8().constData());
-    return true;
+void DataTable::setRowLines(int firstLine, std::vector<std::uint32_t> lines)
+{
+    firstRowLine = firstLine;
+    rowLines = std::move(lines);
 }
 
 bool DataTable::isMissing(int row, int column) const
@@ -421,7 +334,7 @@ DataCell DataTable::getCell(int row, int column) const
     if (!kept.ends.empty()) {
         const std::uint64_t first = r == 0 ? 0 : kept.ends[r - 1];
         const std::uint64_t last = kept.ends[r];
-        cell.text = decode({kept.text.data() + first, kept.text.data() + last});
+        cell.text = decode(kept.text.data() + first, kept.text.data() + last);
     }
     return cell;
 }
