@@ -192,6 +192,39 @@ std::vector<QColor> PieLayout::colours(int sliceCount, const std::function<int()
     return result;
 }
 
+RowItems PieLayout::rowSlices(const DataTable& table, const std::vector<int>& columns)
+{
+    RowItems record;
+    record.rows = table.getRowCount();
+    const bool small = columns.size() < RowItems::smallNone;
+    if (small)
+        record.smallItems.reserve(static_cast<std::size_t>(record.rows));
+    else
+        record.items.reserve(static_cast<std::size_t>(record.rows));
+    for (int r = 0; r < record.rows; ++r) {
+        int best = 0;
+        float max = 0.0f;
+        bool present = false;
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const float value = table.getValue(r, columns[j]);
+            // A missing value stands in no slice.
+            present = present || !std::isnan(value);
+            if (value > max) {
+                max = value;
+                best = static_cast<int>(j);
+            }
+        }
+        if (!present && !columns.empty())
+            best = RowItems::none;
+        if (small)
+            record.smallItems.push_back(best == RowItems::none ? RowItems::smallNone
+                                                               : static_cast<std::uint8_t>(best));
+        else
+            record.items.push_back(best);
+    }
+    return record;
+}
+
 std::uint32_t PieLayout::colourSeed(const DataTable& table, const std::vector<int>& columns)
 {
     // FNV-1a over each column's position and name.

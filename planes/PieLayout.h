@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "planes/RowItems.h"
 
 #include <QColor>
 #include <QString>
@@ -33,6 +34,11 @@ struct PieLayout
     // and cells a short row lacks count as 0, missing values (not a number) not at all.
     static void columnSums(const DataTable& table, const std::vector<int>& columns,
                            std::vector<float>& sums, float& total);
+
+    // Each row's slice, where its links end: the slice (position in `columns`) of its first
+    // largest value; a row with no value above 0 is in slice 0, and a row whose values are all
+    // missing (not a number) in none.
+    static RowItems rowSlices(const DataTable& table, const std::vector<int>& columns);
 
     bool isEmpty() const { return empty; }
     int sliceCount() const { return static_cast<int>(sums.size()); }
