@@ -14,15 +14,16 @@ int ChunkWorkers::defaultThreads()
 }
 
 bool ChunkWorkers::run(std::size_t count, int threads, const std::function<void(std::size_t)>& job,
-                       const std::function<bool()>& poll)
+                       const std::function<bool(std::size_t)>& poll)
 {
     if (count == 0)
-        return !poll || poll();
+        return !poll || poll(0);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::mutex lock;
     std::condition_variable finished;
     std::size_t running = 0;
+    std::size_t completed = 0;
     std::exception_ptr failure;
 
     const auto work = [&] {
@@ -39,6 +40,10 @@ bool ChunkWorkers::run(std::size_t count, int threads, const std::function<void(
                 stop = true;
             }
             // the calling thread tells the progress of every job that ends
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                ++completed;
+            }
             finished.notify_all();
         }
         const std::lock_guard<std::mutex> guard(lock);
@@ -70,13 +75,27 @@ bool ChunkWorkers::run(std::size_t count, int threads, const std::function<void(
         work();
     }
     bool stopped = false;
+    std::size_t told = 0;
     {
         std::unique_lock<std::mutex> guard(lock);
         while (running > 0) {
             finished.wait_for(guard, std::chrono::milliseconds(20));
-            if (running > 0 && poll && !stopped) {
+            const std::size_t ended = completed;
+            // once for every job that ended, else once for the time that passed
+            for (std::size_t report = std::min(told + 1, ended);
+                 report <= ended && poll && !stopped && (running > 0 || report > told); ++report) {
                 guard.unlock();
-                const bool goOn = poll();
+                const bool goOn = poll(report);
+                guard.lock();
+                told = std::max(told, report);
+                if (!goOn) {
+                    stopped = true;
+                    stop = true;
+                }
+            }
+            if (ended == 0 && running > 0 && poll && !stopped) {
+                guard.unlock();
+                const bool goOn = poll(0);
                 guard.lock();
                 if (!goOn) {
                     stopped = true;

@@ -379,16 +379,21 @@ ChunkedDataFile::Outcome ChunkedDataFile::read(const ChunkSource& source, const 
     std::atomic<size_t> done{0};
     const double rowBytes = static_cast<double>(std::max<size_t>(size - rowsStart, 1));
     int percentTold = -1;
-    const auto poll = [&] {
+    size_t endedTold = 0;
+    // By the chunks that ended, one report each, or by the bytes read while none ends; never
+    // back.
+    const auto poll = [&](size_t ended) {
         if (!progress)
             return true;
-        const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / rowBytes);
-        if (percent == percentTold)
-            return true;
+        int percent = ended > endedTold
+                          ? static_cast<int>(ended * 100 / std::max<size_t>(chunks, 1))
+                          : static_cast<int>(static_cast<double>(done) * 100.0 / rowBytes);
+        endedTold = std::max(endedTold, ended);
+        percent = std::max(std::min(percent, 100), percentTold);
         percentTold = percent;
         return progress(percent);
     };
-    if (!poll())
+    if (!poll(0))
         return Outcome::Stopped;
     std::atomic<bool> stopped{false};
     const bool finished = ChunkWorkers::run(
@@ -405,8 +410,8 @@ ChunkedDataFile::Outcome ChunkedDataFile::read(const ChunkSource& source, const 
             if (!readRows(got, got + length, types, pieces[index], stopped, done))
                 stopped = true;
         },
-        [&] {
-            if (stopped || poll())
+        [&](size_t ended) {
+            if (stopped || poll(ended))
                 return !stopped;
             stopped = true;
             return false;

@@ -13,7 +13,7 @@ std::size_t ReadPlan::chunkFor(std::size_t bytes) const
 {
     if (chunkBytes > 0)
         return chunkBytes;
-    constexpr std::size_t smallest = 256 * 1024;
+    constexpr std::size_t smallest = 64 * 1024;
     constexpr std::size_t largest = 4 << 20;
     const std::size_t share = bytes / (static_cast<std::size_t>(threadCount()) * 8);
     return std::clamp(share, smallest, largest);
