@@ -24,6 +24,7 @@ TableReader::Outcome CsvFileReader::read(const QString& path, QByteArray& bytes,
                                          const DataTable::Progress& progress) const
 {
     CsvReader reader;
+    reader.plan = table.readPlan;
     if (!reader.read(bytes, progress)) {
         if (reader.cancelled)
             return Outcome::Cancelled;

@@ -142,6 +142,60 @@ void ChunkedReadTest::sameTable_data()
     QTest::newRow("data: one row") << QStringLiteral("t.txt") << header + "x;1;2;3\n";
     QTest::newRow("data: no rows") << QStringLiteral("t.txt") << header;
     QTest::newRow("data: no types") << QStringLiteral("t.txt") << bytes("a;b\nx;1\ny;2\n");
+
+    // CSV files: quoted fields with separators, quotes and line breaks across chunk limits,
+    // types that become clear late, missing values, ragged rows.
+    const std::vector<QByteArray> cells{"1",          "2.5",      "",           "NA",   "\"q,1\"",
+                                        "\"a\"\"b\"", "\"x\ny\"", "\"x\r\ny\"", " 7 ",  "-",
+                                        "12.345",     "1,5",      "3%",         "text", "83237124"};
+    const auto csvRows = [](const QByteArray& top, int rows, int width,
+                            const std::vector<QByteArray>& pieces, const char* lineEnd,
+                            quint32 seed) {
+        QByteArray out = dataRows(top, rows, width, pieces, lineEnd, seed);
+        out.replace(';', ',');
+        return out;
+    };
+    QTest::newRow("csv: quotes across chunks")
+        << QStringLiteral("t.csv") << csvRows("a,b,c,d\n", 3000, 4, cells, "\n", 11);
+    QTest::newRow("csv: CRLF") << QStringLiteral("t.csv")
+                               << csvRows("a,b,c,d\r\n", 3000, 4, cells, "\r\n", 12);
+    QByteArray lateText = csvRows("n,v,w\n", 3000, 3, {"1", "2.5", "", "NA"}, "\n", 13);
+    lateText += "x,word,1\n";
+    QTest::newRow("csv: a number column turns text late") << QStringLiteral("t.csv") << lateText;
+    QByteArray lateFamily = csvRows("n;v\n", 3000, 2, {"1", "1.234", "2"}, "\n", 14);
+    lateFamily.replace(',', ';');
+    lateFamily += "x;1,5\n";
+    QTest::newRow("csv: decimal commas late, semicolons") << QStringLiteral("t.csv") << lateFamily;
+    QByteArray lateThousands = csvRows("n,v\n", 3000, 2, {"1", "12", ""}, "\n", 15);
+    lateThousands += "x,\"1,234\"\ny,\"2,5\"\n";
+    QTest::newRow("csv: unclear commas late") << QStringLiteral("t.csv") << lateThousands;
+    QTest::newRow("csv: byte order mark")
+        << QStringLiteral("t.csv")
+        << "\xEF\xBB\xBF" + csvRows("a,b,c,d\n", 2000, 4, cells, "\n", 16);
+    QTest::newRow("csv: blank lines before the header")
+        << QStringLiteral("t.csv") << "\n\n" + csvRows("a,b,c,d\n", 1000, 4, cells, "\n", 17);
+    // one quoted field that holds most of the file
+    QTest::newRow("csv: a quoted field over every chunk")
+        << QStringLiteral("t.csv")
+        << "a,b\n1,\"" + QByteArray(20000, 'x') + "\n" + QByteArray(20000, 'y') + "\"\n2,3\n";
+    QTest::newRow("csv: an open quote to the end")
+        << QStringLiteral("t.csv") << csvRows("a,b\n", 500, 2, {"1", "2"}, "\n", 18) + "\"3\n4,5\n";
+    QTest::newRow("csv: a header only") << QStringLiteral("t.csv") << bytes("a,b,c\n");
+    {
+        QString text =
+            QString::fromLatin1(csvRows("state,pop\n", 2000, 2, {"1", "2.5", "x"}, "\n", 19));
+        QByteArray wide;
+        wide.append("\xFF\xFE");
+        for (const QChar c : text) {
+            wide.append(char(c.unicode() & 0xFF));
+            wide.append(char(c.unicode() >> 8));
+        }
+        QTest::newRow("csv: UTF-16") << QStringLiteral("t.csv") << wide;
+    }
+    QTest::newRow("csv: Latin-1") << QStringLiteral("t.csv")
+                                  << csvRows("country,v\n", 2000, 2,
+                                             {"C\xF4te d'Ivoire", "1", "\"S\xE3o, Tom\xE9\""}, "\n",
+                                             20);
 }
 
 void ChunkedReadTest::sameTable()
