@@ -4,7 +4,9 @@
 #include "MapSetFolder.h"
 #include "MapSetLayout.h"
 #include "MapSetNames.h"
+#include "MapSetOutlines.h"
 #include "MapSetWriter.h"
+#include "TgaWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -24,7 +27,8 @@ namespace {
 
 const char usage[] =
     "usage: plexima-mapset INPUT --name-field FIELD --out DIR [--label-field FIELD] "
-    "[--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] [--force]";
+    "[--key-field FIELD] [--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] "
+    "[--force] [--outline-layer LAYER | --outline-field FIELD]";
 
 const char help[] =
     R"(Makes a map set for Plexima from a polygon layer: DIR/map/ with the map and one
@@ -38,16 +42,23 @@ cut-out per region, DIR/INPUT-NAME.txt with one row per region, and DIR/report.t
   --label-field FIELD   the attribute shown as each region's label (the data file's short column);
                         by default a field such as short, code, iso_a2 or postal, else the name's
                         first letters
+  --key-field FIELD     a second key a table may name the regions by (an ISO code, say): kept as
+                        the data file's column "key", written as text
   --layer NAME          which layer of a file that has several
   --projection PROJ     any projection PROJ reads (+proj=... or EPSG:n); by default an equal-area
                         projection fitted to where the regions are
   --flip-y              plane coordinates without a coordinate system run y downwards
   --size WxH            the map picture's size (default 1024x768, what the map plane shows)
   --force               write the map set beside files that are not a map set's (they are kept)
+  --outline-layer LAYER the outlines of another layer of INPUT's (the states beside the counties)
+                        drawn as thin dark lines over the regions
+  --outline-field FIELD outlines of the groups of regions that share FIELD's value, dissolved
   --help                this text
 
 Example:
   plexima-mapset counties.json --name-field id --label-field name --out counties
+  plexima-mapset counties-10m.json --layer counties --name-field id --outline-layer states \
+                 --out counties
   plexima counties/counties.txt
 )";
 
@@ -93,14 +104,22 @@ QString firstFew(const QStringList& items, int few = 10)
     return shown.join(QStringLiteral(", "));
 }
 
+// The data file: name, short, x, y, the second key when `keyField` (an index into the layer's
+// kept fields) is one, then the layer's other kept fields.
 QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& names,
-                     const GdalLayer& layer, const QString& nameHeader)
+                     const GdalLayer& layer, const QString& nameHeader, int keyField)
 {
     QStringList header{field(nameHeader), QStringLiteral("short"), QStringLiteral("x"),
                        QStringLiteral("y")};
     QStringList types{QStringLiteral("string"), QStringLiteral("string"), QStringLiteral("float"),
                       QStringLiteral("float")};
+    if (keyField >= 0) {
+        header << QStringLiteral("key");
+        types << QStringLiteral("string");
+    }
     for (int k = 0; k < layer.keptFields.size(); ++k) {
+        if (k == keyField)
+            continue;
         QString name = field(layer.keptFields[k]);
         while (header.contains(name, Qt::CaseInsensitive))
             name = QStringLiteral("layer ") + name; // one column per name
@@ -117,8 +136,12 @@ QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& name
             layout.regions[i].name, field(code),
             MapSetWriter::planeUnits(layout.regions[i].corner.x(), layout.width),
             MapSetWriter::planeUnits(layout.height - layout.regions[i].corner.y(), layout.height)};
-        for (const QString& cell : layer.cells[feature])
-            row << field(cell);
+        if (keyField >= 0)
+            row << field(layer.cells[feature][size_t(keyField)]);
+        for (size_t k = 0; k < layer.cells[feature].size(); ++k) {
+            if (int(k) != keyField)
+                row << field(layer.cells[feature][k]);
+        }
         lines << row.join(QLatin1Char(';'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -146,6 +169,9 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption labelOption(QStringLiteral("label-field"),
                                          QStringLiteral("the attribute labelling each region"),
                                          QStringLiteral("FIELD"));
+    const QCommandLineOption keyOption(QStringLiteral("key-field"),
+                                       QStringLiteral("a second key of each region"),
+                                       QStringLiteral("FIELD"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("the map set folder"),
                                        QStringLiteral("DIR"));
     const QCommandLineOption layerOption(QStringLiteral("layer"), QStringLiteral("the layer"),
@@ -160,9 +186,16 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                         QStringLiteral("plane coordinates run y downwards"));
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("write beside files of one's own"));
+    const QCommandLineOption outlineLayerOption(QStringLiteral("outline-layer"),
+                                                QStringLiteral("a layer whose outlines to draw"),
+                                                QStringLiteral("LAYER"));
+    const QCommandLineOption outlineFieldOption(QStringLiteral("outline-field"),
+                                                QStringLiteral("the field whose groups to outline"),
+                                                QStringLiteral("FIELD"));
     const QCommandLineOption helpOption(QStringLiteral("help"), QStringLiteral("this text"));
-    parser.addOptions({nameOption, labelOption, outOption, layerOption, projectionOption,
-                       sizeOption, flipOption, forceOption, helpOption});
+    parser.addOptions({nameOption, labelOption, keyOption, outOption, layerOption, projectionOption,
+                       sizeOption, flipOption, forceOption, outlineLayerOption, outlineFieldOption,
+                       helpOption});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("a polygon layer"));
     if (!parser.parse(QStringList{QStringLiteral("plexima-mapset")} + arguments)) {
         err << "plexima-mapset: " << parser.errorText() << '\n' << usage << '\n';
@@ -175,6 +208,10 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.positionalArguments().size() != 1 || !parser.isSet(nameOption) ||
         !parser.isSet(outOption)) {
         err << usage << '\n';
+        return 2;
+    }
+    if (parser.isSet(outlineLayerOption) && parser.isSet(outlineFieldOption)) {
+        err << "plexima-mapset: give --outline-layer or --outline-field, not both\n";
         return 2;
     }
     if (parser.value(outOption).trimmed().isEmpty()) {
@@ -251,6 +288,19 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                            }))));
     for (const QString& note : layer.notes)
         progress(note);
+    // The second key is one of the attributes the data file keeps anyway, moved to its place.
+    int keyField = -1;
+    if (parser.isSet(keyOption)) {
+        const QString key = parser.value(keyOption);
+        if (key == parser.value(nameOption) || key == parser.value(labelOption))
+            return fail(
+                QStringLiteral("--key-field %1 is the name or label field; name another").arg(key));
+        keyField = int(layer.keptFields.indexOf(key));
+        if (keyField < 0)
+            return fail(
+                QStringLiteral("no field \"%1\" with values in layer %2; its fields: %3")
+                    .arg(key, layer.layerUsed, layer.keptFields.join(QStringLiteral(", "))));
+    }
     progress(QStringLiteral("projected with %1").arg(layer.projectionUsed));
 
     // Regions that cannot be placed: a few are left out, each named; more than one in twenty
@@ -351,6 +401,52 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 .arg(firstFew(tiny), reportPath),
             QStringLiteral("Regions too small to own a pixel:"), tiny);
 
+    // The groups to outline: by a field's values, or by the shapes of another layer.
+    std::vector<int> groups;
+    if (parser.isSet(outlineFieldOption)) {
+        const QString wanted = parser.value(outlineFieldOption);
+        const qsizetype k = layer.keptFields.indexOf(wanted);
+        std::vector<QString> texts;
+        for (size_t i = 0; i < layout.regions.size(); ++i) {
+            const auto feature = size_t(names.firstFeature[i]);
+            if (wanted == parser.value(nameOption))
+                texts.push_back(layout.regions[i].name);
+            else if (wanted == parser.value(labelOption) && !wanted.isEmpty())
+                texts.push_back(layer.labels[feature]);
+            else if (k >= 0)
+                texts.push_back(layer.cells[feature][size_t(k)]);
+        }
+        if (texts.size() != layout.regions.size())
+            return fail(QStringLiteral("no field \"%1\" to outline in layer %2; its fields: %3")
+                            .arg(wanted, layer.layerUsed,
+                                 (QStringList{parser.value(nameOption)} + layer.keptFields)
+                                     .join(QStringLiteral(", "))));
+        groups = MapSetOutlines::groupsByText(texts);
+        progress(QStringLiteral("outlining %1 groups of regions by %2")
+                     .arg(count(*std::max_element(groups.begin(), groups.end()) + 1))
+                     .arg(wanted));
+    } else if (parser.isSet(outlineLayerOption)) {
+        GdalLayer outlines;
+        progress(
+            QStringLiteral("reading layer %1 for outlines").arg(parser.value(outlineLayerOption)));
+        if (!outlines.read({input, parser.value(outlineLayerOption), QString(), QString(),
+                            layer.projectionUsed, parser.isSet(flipOption)},
+                           &error))
+            return fail(error);
+        if (outlines.features.empty())
+            return fail(QStringLiteral("layer %1 of %2 has no polygons to outline")
+                            .arg(outlines.layerUsed, input));
+        groups = MapSetOutlines::groupsByShape(names.regions, outlines.features);
+        const auto outside = std::count(groups.begin(), groups.end(), -1);
+        progress(
+            QStringLiteral("outlining %1 shapes of layer %2%3")
+                .arg(count(qsizetype(outlines.features.size())))
+                .arg(outlines.layerUsed)
+                .arg(outside > 0
+                         ? QStringLiteral("; %1 regions lie in none of them").arg(count(outside))
+                         : QString()));
+    }
+
     progress(QStringLiteral("writing %1 pictures").arg(layout.regions.size() + 1));
     const QString mapFolder = staging.filePath(QStringLiteral("map"));
     if (!QDir().mkpath(mapFolder) || !MapSetWriter::writePictures(layout, mapFolder, &error))
@@ -359,6 +455,12 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const MapSetLayout::Region& region : layout.regions)
         files << QStringLiteral("map/") + MapSetWriter::pictureFileName(region.name);
     files << QStringLiteral("map/") + MapSetWriter::mapFileName();
+    if (!groups.empty()) {
+        const QString name = QStringLiteral("map/") + MapSetOutlines::fileName();
+        if (!writeTga(MapSetOutlines::picture(layout, groups), staging.filePath(name), &error))
+            return fail(error);
+        files << name;
+    }
 
     const QString dataName = QFileInfo(input).completeBaseName() + QStringLiteral(".txt");
     progress(QStringLiteral("writing %1").arg(dataName));
@@ -373,7 +475,8 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
         files << name;
         return true;
     };
-    if (!writeText(dataName, dataFileText(layout, names, layer, parser.value(nameOption))))
+    if (!writeText(dataName,
+                   dataFileText(layout, names, layer, parser.value(nameOption), keyField)))
         return fail(error);
 
     // with --force, the user's files stay; one where the map set would write is never replaced
