@@ -44,12 +44,13 @@ bool writeCsv(const QString& path, int rows)
     return file.error() == QFileDevice::NoError;
 }
 
-double bestLoadSeconds(const QString& path, int runs)
+double bestLoadSeconds(const QString& path, int runs, const ReadPlan& plan = {})
 {
     double best = 1e30;
     const BenchSupport::QuietOutput quiet;
     for (int i = 0; i < runs; ++i) {
         auto table = std::make_unique<DataTable>();
+        table->readPlan = plan;
         const auto start = std::chrono::steady_clock::now();
         table->load(path);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -111,9 +112,12 @@ void benchLoadVsFread()
             return;
         }
         const double ours = bestLoadSeconds(path, rows > 1000000 ? 2 : 3);
-        std::printf("%d x %d CSV, %.1f MB: fread %.3f s, DataTable::load %.3f s, ratio %.2f\n",
+        // the reader walking the whole file on one thread, as it did before chunks
+        const double single = bestLoadSeconds(path, 1, ReadPlan::single());
+        std::printf("%d x %d CSV, %.1f MB: fread %.3f s, DataTable::load %.3f s, ratio %.2f; "
+                    "on one thread %.3f s, ratio %.2f\n",
                     rows, columnsInFile, static_cast<double>(QFile(path).size()) / 1e6, fread, ours,
-                    fread / ours);
+                    fread / ours, single, fread / single);
         lowest = std::min(lowest, fread / ours);
     }
     // the lower of the two sizes' ratios
