@@ -163,6 +163,7 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
         return false;
     auto loaded = std::make_unique<DataTable>();
     loaded->mapSetChoice = mapSetChoice;
+    loaded->choices = choices;
     loaded->mapSetFolder = info.absolutePath();
     loaded->readPlan = readPlan;
     const TableReader::Outcome read = choice.reader->read(path, bytes, *loaded, progress);
