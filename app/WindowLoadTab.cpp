@@ -90,7 +90,7 @@ bool Window::loadFile(const QString& path)
     const QFileInfo info(path);
     // a file too large to load is refused at once, unread
     if (info.isFile() && info.size() >= backgroundLoadBytes &&
-        info.size() <= DataTable::maxFileSize) {
+        info.size() <= DataTable::maxFileSize()) {
         statusLabel->setStatus(tr("loading %1 %").arg(0));
         // The window shows the file and "loading" before the reader starts: composing the window
         // is the longest thing its thread does during a load, and the reader would take the

@@ -154,7 +154,7 @@ bool Window::openViewFile(const QString& path)
     // The data is read once, on the worker thread when it is large, as a data file opened alone
     // is; the planes are built when it arrives.
     pendingView.reset();
-    if (dataInfo.size() >= backgroundLoadBytes && dataInfo.size() <= DataTable::maxFileSize) {
+    if (dataInfo.size() >= backgroundLoadBytes && dataInfo.size() <= DataTable::maxFileSize()) {
         statusLabel->setStatus(tr("loading %1 %").arg(0));
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
         backgroundPath = dataPath;

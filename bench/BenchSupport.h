@@ -16,6 +16,9 @@ bool writeSampleShape(const QString& path, int rows);
 
 // Resident memory of this process in KiB.
 long residentKiB();
+// The highest resident memory of this process in KiB, since it began or since 5 was written to
+// /proc/self/clear_refs.
+long peakResidentKiB();
 // Hands freed heap pages back, so resident memory shows what is held.
 void trimHeap();
 

@@ -31,6 +31,7 @@ TableReader::Outcome CsvFileReader::readCsv(const QString& path, QByteArray& byt
                                             char separator)
 {
     CsvReader reader;
+    reader.plan = table.readPlan;
     reader.fixedSeparator = separator;
     reader.forcedTypes = table.choices.types;
     if (!reader.read(bytes, progress)) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <fast_float/fast_float.h>
 #include <limits>
 #include <string>
 
@@ -181,6 +182,15 @@ double CsvNumber::exactValue(const char* begin, const char* end, Family family)
     if (!plus && (family == Point) &&
         std::memchr(begin, ',', static_cast<size_t>(end - begin)) == nullptr)
         return NumberReader::readDouble(begin, end);
+    // a decimal comma without group marks, read in place
+    if (!plus && family == Comma &&
+        std::memchr(begin, '.', static_cast<size_t>(end - begin)) == nullptr) {
+        double read = 0.0;
+        const auto result = fast_float::from_chars_advanced(
+            begin, end, read, fast_float::parse_options(fast_float::chars_format::general, ','));
+        if (result.ec == std::errc() && result.ptr == end && (isDigit(*begin) || *begin == '-'))
+            return read;
+    }
     // The number rewritten as the data file writes it: no '+', no group marks, a decimal point.
     const char decimal = family == Point ? '.' : ',';
     const char group = family == Point ? ',' : '.';

@@ -1,5 +1,6 @@
 #include "data/CsvReader.h"
 
+#include "data/ChunkWorkers.h"
 #include "data/CsvNumber.h"
 #include "data/DateText.h"
 #include "data/LineFeeds.h"
@@ -7,9 +8,11 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <csv.h>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -189,18 +192,54 @@ QString codesReason(const ColumnState& state)
 class Walk
 {
 public:
-    Walk(CsvReader& into, std::vector<ColumnState>& known, bool secondWalk, size_t rowsExpected)
+    // `knownWidth`: the walk goes through a chunk of the text with that many columns, after the
+    // header unless `headerFirst`; 0: through the whole text.
+    Walk(CsvReader& into, std::vector<ColumnState>& known, bool secondWalk, size_t rowsExpected,
+         size_t knownWidth = 0, bool headerFirst = false)
         : reader(into), states(known), second(secondWalk), expectedRows(rowsExpected),
           provisional(into.separator == ';' ? CsvNumber::Comma : CsvNumber::Point)
     {
+        if (knownWidth > 0) {
+            header = headerFirst;
+            width = knownWidth;
+            if (!second) {
+                states.resize(width);
+                reader.columns.resize(width);
+                for (DataTable::Column& column : reader.columns)
+                    column.values.reserve(expectedRows);
+            }
+        }
     }
+    ~Walk()
+    {
+        if (opened)
+            csv_free(&parser);
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     // False when progress stopped it.
     bool run(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
-             int toPercent);
+             int toPercent)
+    {
+        open();
+        const bool read = feed(data, size, progress, fromPercent, toPercent);
+        close(read);
+        return read;
+    }
+    void open();
+    bool feed(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
+              int toPercent);
+    // At the end of the text the record under way ends with it.
+    void close(bool atEnd);
+    // Whether the bytes fed so far end between records, outside quotes: a chunk after them can
+    // be walked on its own.
+    bool betweenRecords() const { return parser.pstate == 0; }
+    bool headerRead() const { return !header; }
 
     long long firstLongLine = 0;
     long long firstShortLine = 0;
+    long long lineBreaks = 0;
 
 private:
     static void onField(void* field, size_t length, void* data)
@@ -230,45 +269,49 @@ private:
     size_t width = 0;
     size_t fieldIndex = 0;
     size_t rows = 0;
-    long long lineBreaks = 0;
     long long recordLine = 1;
     int lastEnd = 0;
+    csv_parser parser{};
+    bool opened = false;
 };
 
-bool Walk::run(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
-               int toPercent)
+void Walk::open()
 {
-    if (second)
+    if (second && width == 0)
         width = reader.names.size();
-    csv_parser parser;
     if (csv_init(&parser, CSV_REPALL_NL) != 0)
         throw std::bad_alloc();
+    opened = true;
     csv_set_delim(&parser, static_cast<unsigned char>(reader.separator));
     csv_set_space_func(&parser, isPadding);
+}
+
+bool Walk::feed(const char* data, size_t size, const DataTable::Progress& progress, int fromPercent,
+                int toPercent)
+{
     // Blocks small enough that a stop is heard within a few milliseconds.
     constexpr size_t block = 256 * 1024;
-    bool stopped = false;
     for (size_t offset = 0; offset < size; offset += block) {
         if (progress) {
             const double done = static_cast<double>(offset) / static_cast<double>(size);
-            if (!progress(fromPercent + static_cast<int>(done * (toPercent - fromPercent)))) {
-                stopped = true;
-                break;
-            }
+            if (!progress(fromPercent + static_cast<int>(done * (toPercent - fromPercent))))
+                return false;
         }
         const size_t length = std::min(block, size - offset);
         if (csv_parse(&parser, data + offset, length, onField, onRecord, this) != length) {
             // the parser could not grow its field buffer
-            csv_free(&parser);
             throw std::bad_alloc();
         }
     }
-    if (!stopped)
+    return true;
+}
+
+void Walk::close(bool atEnd)
+{
+    if (atEnd)
         csv_fini(&parser, onField, onRecord, this);
-    csv_free(&parser);
     if (!second)
         reader.rowCount = static_cast<int>(rows);
-    return !stopped;
 }
 
 void Walk::field(const char* s, size_t length)
@@ -456,6 +499,315 @@ void Walk::fill(size_t column, const char* s, size_t length)
     }
 }
 
+// One chunk of the text walked on its own, or several when a quoted field ran over the limits
+// between them.
+struct CsvPiece
+{
+    size_t begin = 0;
+    size_t end = 0;
+    CsvReader part; // its cells, rows and lines
+    std::vector<ColumnState> states;
+    std::unique_ptr<Walk> walk;
+    long long lineBreaks = 0;
+    long long firstLongLine = 0;
+    long long firstShortLine = 0;
+    bool kept = true; // false: walked as part of an earlier piece
+};
+
+template <typename Vector> void release(Vector& vector)
+{
+    Vector().swap(vector);
+}
+
+// The text after its header cut into chunks at line starts, each walked on its own thread; a
+// chunk that began inside a quoted field (the piece before it did not end between records) is
+// walked again as the rest of that piece. False when `progress` stopped it.
+bool walkChunks(CsvReader& reader, const char* data, size_t size, const ReadPlan& plan,
+                const DataTable::Progress& progress, std::vector<CsvPiece>& pieces)
+{
+    const size_t chunk = plan.chunkFor(size);
+    std::vector<size_t> starts{0};
+    while (starts.back() < size) {
+        const size_t target = starts.back() + chunk;
+        if (target >= size) {
+            starts.push_back(size);
+            break;
+        }
+        const auto* feed =
+            static_cast<const char*>(std::memchr(data + target, '\n', size - target));
+        starts.push_back(feed ? static_cast<size_t>(feed - data) + 1 : size);
+    }
+    const size_t count = starts.size() - 1;
+    pieces.clear();
+    pieces.resize(count);
+    std::atomic<bool> stop{false};
+    const DataTable::Progress heard = [&stop](int) { return !stop; };
+    const auto rowsIn = [&](size_t k) {
+        return countLineFeeds(data + starts[k], data + starts[k + 1]) + 1;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        pieces[k].begin = starts[k];
+        pieces[k].end = starts[k + 1];
+        pieces[k].part.separator = reader.separator;
+    }
+
+    // the header's chunk, and on until the header is read and a chunk ends between records
+    CsvPiece& head = pieces.front();
+    head.walk = std::make_unique<Walk>(head.part, head.states, false, rowsIn(0));
+    head.walk->open();
+    if (progress && !progress(0))
+        return false;
+    head.walk->feed(data, starts[1], {}, 0, 0);
+    size_t next = 1;
+    while (next < count && !(head.walk->headerRead() && head.walk->betweenRecords())) {
+        head.walk->feed(data + starts[next], starts[next + 1] - starts[next], {}, 0, 0);
+        head.end = starts[next + 1];
+        pieces[next++].kept = false;
+    }
+    const size_t width = head.part.names.size();
+
+    int told = 0;
+    const bool walked = ChunkWorkers::run(
+        count - next, plan.threadCount(),
+        [&](size_t index) {
+            CsvPiece& piece = pieces[next + index];
+            piece.walk = std::make_unique<Walk>(piece.part, piece.states, false,
+                                                rowsIn(next + index), width);
+            piece.walk->open();
+            if (!piece.walk->feed(data + piece.begin, piece.end - piece.begin, heard, 0, 0))
+                stop = true;
+        },
+        [&](size_t ended) {
+            if (!progress || stop)
+                return !stop;
+            told = std::max(told, static_cast<int>(ended * 70 / std::max<size_t>(count, 1)));
+            if (!progress(told))
+                stop = true;
+            return !stop;
+        });
+    if (!walked || stop)
+        return false;
+
+    // Each chunk began where the piece before it ended between records, or is walked again as
+    // its rest.
+    size_t last = 0;
+    for (size_t k = next; k < count; ++k) {
+        CsvPiece& kept = pieces[last];
+        if (kept.walk->betweenRecords()) {
+            last = k;
+            continue;
+        }
+        kept.walk->feed(data + pieces[k].begin, pieces[k].end - pieces[k].begin, {}, 0, 0);
+        kept.end = pieces[k].end;
+        pieces[k].kept = false;
+        pieces[k].walk.reset();
+        pieces[k].part = CsvReader();
+        release(pieces[k].states);
+    }
+    for (size_t k = 0; k < count; ++k) {
+        CsvPiece& piece = pieces[k];
+        if (!piece.kept)
+            continue;
+        piece.walk->close(k == last);
+        piece.lineBreaks = piece.walk->lineBreaks;
+        piece.firstLongLine = piece.walk->firstLongLine;
+        piece.firstShortLine = piece.walk->firstShortLine;
+        piece.walk.reset();
+    }
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                [](const CsvPiece& piece) { return !piece.kept; }),
+                 pieces.end());
+    reader.names = std::move(pieces.front().part.names);
+    return true;
+}
+
+// What the whole text says of each column, from what each piece says of its rows in order.
+std::vector<ColumnState> joinStates(const std::vector<CsvPiece>& pieces, size_t width)
+{
+    std::vector<ColumnState> states(width);
+    for (size_t c = 0; c < width; ++c) {
+        ColumnState& all = states[c];
+        // while every number so far reads in both families, a piece's first ambiguous number is
+        // the text's
+        bool bothSoFar = true;
+        for (const CsvPiece& piece : pieces) {
+            if (c >= piece.states.size())
+                continue;
+            const ColumnState& part = piece.states[c];
+            all.text = all.text || part.text;
+            all.bytes += part.bytes;
+            all.families &= part.families;
+            if (bothSoFar && part.ambiguous)
+                all.ambiguous = true;
+            if (bothSoFar && all.example.isEmpty())
+                all.example = part.example;
+            bothSoFar = bothSoFar && part.families == bothFamilies;
+            all.allPercent = all.allPercent && part.allPercent;
+            all.anyComma = all.anyComma || part.anyComma;
+            all.anyPoint = all.anyPoint || part.anyPoint;
+            all.numbers += part.numbers;
+            all.missing += part.missing;
+            all.leadingZero = all.leadingZero || part.leadingZero;
+            all.onlyDigits = all.onlyDigits && part.onlyDigits;
+            if (part.digitWidth != 0 && all.digitWidth == 0)
+                all.digitWidth = part.digitWidth;
+            else if (part.digitWidth != 0 && all.digitWidth != part.digitWidth)
+                all.digitWidth = SIZE_MAX;
+        }
+        all.storing = false;
+    }
+    return states;
+}
+
+// One column from the pieces' cells of it, in order, each piece's share freed once copied.
+DataTable::Column joinColumn(std::vector<CsvPiece>& pieces, size_t c, int type, size_t rows)
+{
+    DataTable::Column out;
+    out.type = type;
+    if (type == ColumnType::String) {
+        out.ends.reserve(rows);
+        std::uint64_t base = 0;
+        size_t bytes = 0;
+        for (CsvPiece& piece : pieces) {
+            DataTable::Column& column = piece.part.columns[c];
+            for (const std::uint64_t end : column.ends)
+                out.ends.push_back(base + end);
+            base += column.text.size();
+            bytes += column.text.size();
+            release(column.ends);
+        }
+        out.text.reserve(bytes);
+        for (CsvPiece& piece : pieces) {
+            out.text += piece.part.columns[c].text;
+            release(piece.part.columns[c].text);
+        }
+        return out;
+    }
+    const bool exact = std::any_of(pieces.begin(), pieces.end(), [c](const CsvPiece& piece) {
+        return !piece.part.columns[c].exact.empty();
+    });
+    out.values.reserve(rows);
+    if (exact)
+        out.exact.reserve(rows);
+    for (CsvPiece& piece : pieces) {
+        DataTable::Column& column = piece.part.columns[c];
+        out.values.insert(out.values.end(), column.values.begin(), column.values.end());
+        if (exact && !column.exact.empty()) {
+            out.exact.insert(out.exact.end(), column.exact.begin(), column.exact.end());
+        } else if (exact) {
+            for (const float value : column.values)
+                out.exact.push_back(NumberText::widened(value));
+        }
+        column.dropValues();
+    }
+    return out;
+}
+
+bool joinPieces(CsvReader& reader, const char* data, const DataTable::Progress& progress,
+                std::vector<ColumnState>& states, std::vector<CsvPiece>& pieces,
+                long long& firstLongLine, long long& firstShortLine)
+{
+    const size_t width = reader.names.size();
+    const auto provisional = reader.separator == ';' ? CsvNumber::Comma : CsvNumber::Point;
+    // A piece's cells of a column stand when they were kept as the column's type reads them;
+    // the others are read again, piece by piece.
+    std::vector<std::vector<ColumnState>> again(pieces.size());
+    std::vector<size_t> rereading;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        CsvPiece& piece = pieces[k];
+        bool any = false;
+        for (size_t c = 0; c < width; ++c) {
+            const ColumnState& part = piece.states[c];
+            const std::uint8_t family = states[c].family;
+            const bool stands = family == 0 ? part.text && part.storing
+                                            : part.storing && !part.text &&
+                                                  (family == provisional || !part.ambiguous);
+            // a column read as numbers by choice counts its missing values as it is read again
+            if ((stands && !states[c].forcedNumber) || piece.part.rowCount == 0)
+                continue;
+            if (!any)
+                again[k].resize(width);
+            any = true;
+            again[k][c].reread = true;
+            again[k][c].family = family;
+            again[k][c].forcedNumber = states[c].forcedNumber;
+            DataTable::Column& column = piece.part.columns[c];
+            column.dropValues();
+            release(column.ends);
+            release(column.text);
+        }
+        release(piece.states);
+        if (any)
+            rereading.push_back(k);
+    }
+    std::atomic<bool> stop{false};
+    const DataTable::Progress heard = [&stop](int) { return !stop; };
+    int told = 75;
+    const bool read = ChunkWorkers::run(
+        rereading.size(), reader.plan.threadCount(),
+        [&](size_t index) {
+            CsvPiece& piece = pieces[rereading[index]];
+            Walk second(piece.part, again[rereading[index]], true, 0, width, piece.begin == 0);
+            if (!second.run(data + piece.begin, piece.end - piece.begin, heard, 0, 0))
+                stop = true;
+        },
+        [&](size_t ended) {
+            if (!progress || stop)
+                return !stop;
+            told = std::max(
+                told, 75 + static_cast<int>(ended * 25 / std::max<size_t>(rereading.size(), 1)));
+            if (!progress(told))
+                stop = true;
+            return !stop;
+        });
+    if (!read || stop)
+        return false;
+    for (const size_t k : rereading)
+        reader.missingValues += pieces[k].part.missingValues;
+
+    // Lines: each piece counted its own from 1.
+    long long offset = 0;
+    size_t rowsBefore = 0;
+    bool first = true;
+    bool following = true;
+    for (const CsvPiece& piece : pieces) {
+        if (firstLongLine == 0 && piece.firstLongLine != 0)
+            firstLongLine = piece.firstLongLine + offset;
+        if (firstShortLine == 0 && piece.firstShortLine != 0)
+            firstShortLine = piece.firstShortLine + offset;
+        if (piece.part.rowCount > 0) {
+            if (first)
+                reader.firstRowLine = static_cast<int>(piece.part.firstRowLine + offset);
+            first = false;
+            following = following && piece.part.rowLines.empty() &&
+                        piece.part.firstRowLine + offset ==
+                            reader.firstRowLine + static_cast<long long>(rowsBefore);
+        }
+        rowsBefore += static_cast<size_t>(piece.part.rowCount);
+        offset += piece.lineBreaks;
+    }
+    if (!following) {
+        reader.rowLines.reserve(rowsBefore);
+        offset = 0;
+        for (const CsvPiece& piece : pieces) {
+            const auto rows = static_cast<size_t>(piece.part.rowCount);
+            for (size_t row = 0; row < rows; ++row) {
+                const long long line = (piece.part.rowLines.empty() ? piece.part.firstRowLine + row
+                                                                    : piece.part.rowLines[row]) +
+                                       offset;
+                reader.rowLines.push_back(
+                    static_cast<std::uint32_t>(std::min<long long>(line, UINT32_MAX)));
+            }
+            offset += piece.lineBreaks;
+        }
+    }
+    for (CsvPiece& piece : pieces)
+        release(piece.part.rowLines);
+    for (size_t c = 0; c < width; ++c)
+        reader.columns[c] = joinColumn(pieces, c, reader.types[c], rowsBefore);
+    return true;
+}
+
 } // namespace
 
 bool CsvReader::isCsvPath(const QString& path)
@@ -514,14 +866,34 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             ? fixedSeparator
             : guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
 
-    const size_t expectedRows = countLineFeeds(data, data + size) + 1;
+    const bool chunked = plan.threadCount() > 1 && size > plan.chunkFor(size);
+    const size_t expectedRows = chunked ? 0 : countLineFeeds(data, data + size) + 1;
     std::vector<ColumnState> states;
-    Walk first(*this, states, false, expectedRows);
-    // a second walk, when one is needed, takes the last quarter
-    if (!first.run(data, size, progress, 0, 75)) {
-        *this = CsvReader();
-        cancelled = true;
-        return false;
+    std::vector<CsvPiece> pieces;
+    long long firstLongLine = 0;
+    long long firstShortLine = 0;
+    if (!chunked) {
+        Walk first(*this, states, false, expectedRows);
+        // a second walk, when one is needed, takes the last quarter
+        if (!first.run(data, size, progress, 0, 75)) {
+            *this = CsvReader();
+            cancelled = true;
+            return false;
+        }
+        firstLongLine = first.firstLongLine;
+        firstShortLine = first.firstShortLine;
+    } else {
+        if (!walkChunks(*this, data, size, plan, progress, pieces)) {
+            *this = CsvReader();
+            cancelled = true;
+            return false;
+        }
+        states = joinStates(pieces, names.size());
+        columns.resize(names.size());
+        size_t rows = 0;
+        for (const CsvPiece& piece : pieces)
+            rows += static_cast<size_t>(piece.part.rowCount);
+        rowCount = static_cast<int>(rows);
     }
     if (names.empty()) {
         messages << QStringLiteral("error - the file has no header row");
@@ -632,7 +1004,7 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                 thousands.push_back(c);
         }
         column.type = types.back();
-        if (state.reread) {
+        if (state.reread && !chunked) {
             again = true;
             if (family == 0) {
                 column.ends.reserve(static_cast<size_t>(rowCount));
@@ -649,6 +1021,12 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             cancelled = true;
             return false;
         }
+    }
+    if (chunked &&
+        !joinPieces(*this, data, progress, states, pieces, firstLongLine, firstShortLine)) {
+        *this = CsvReader();
+        cancelled = true;
+        return false;
     }
     for (DataTable::Column& column : columns) {
         if (column.values.capacity() > column.values.size() + column.values.size() / 8 + 1024)
@@ -680,14 +1058,14 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                                      : QStringLiteral("%1 missing values").arg(missingValues));
     if (!notes.isEmpty())
         messages << notes.join(QStringLiteral("; "));
-    if (first.firstLongLine != 0)
+    if (firstLongLine != 0)
         messages << QStringLiteral("warning - line %1 has more fields than the header; the extra "
                                    "fields are left out")
-                        .arg(first.firstLongLine);
-    if (first.firstShortLine != 0)
+                        .arg(firstLongLine);
+    if (firstShortLine != 0)
         messages << QStringLiteral("warning - line %1 has fewer fields than the header; the "
                                    "missing ones are empty")
-                        .arg(first.firstShortLine);
+                        .arg(firstShortLine);
     return true;
 }
 

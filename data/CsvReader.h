@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataTable.h"
+#include "data/ReadPlan.h"
 #include "data/TextEncoding.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ public:
     // header, and false with `cancelled` set when `progress` stopped the reading. `progress`
     // hears how far the reading got in percent, about a hundred times a second at most.
     bool read(const QByteArray& bytes, const DataTable::Progress& progress = {});
+
+    // How the text is split: in chunks on every core unless told otherwise.
+    ReadPlan plan;
 
     // Columns read as the type given (ColumnType::String or Float) rather than as inferred, by
     // name: a column of numbers as text as written, or a column of text as numbers whose cells

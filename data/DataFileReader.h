@@ -4,14 +4,15 @@
 
 // The semicolon data file: line 1 the column names, line 2 their types (string, float, percent),
 // then one record per line; no quoting, nothing trimmed. It takes whatever no other format
-// takes: a file without a single type word loads as a table without types, which the window
-// then refuses as no data file (DataTable::notDataFileReason).
+// takes; a file without a single type word on line 2 is refused there, unread beyond it. The
+// rows are read in chunks on every core (ChunkedDataFile).
 class DataFileReader : public TableReader
 {
 public:
     QString title() const override;
     QStringList patterns() const override;
     Fit fits(const QByteArray& bytes) const override;
+    bool readsInPieces() const override { return true; }
     Outcome read(const QString& path, QByteArray& bytes, DataTable& table,
                  const DataTable::Progress& progress) const override;
 };

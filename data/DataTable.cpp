@@ -1,6 +1,7 @@
 #include "data/DataTable.h"
 
 #include "common/Diagnostics.h"
+#include "data/LoadBudget.h"
 #include "data/TableReader.h"
 #include "data/TableReaders.h"
 
@@ -26,8 +27,9 @@ QString decode(const char* begin, const char* end)
     return begin == end ? QString() : QString::fromUtf8(begin, end - begin);
 }
 
-// A path as it can be shown in one line of output: control characters as '?'.
-QString shownPath(const QString& path)
+} // namespace
+
+QString DataTable::shownPath(const QString& path)
 {
     if (path.isEmpty())
         return QStringLiteral("an empty file name");
@@ -37,6 +39,8 @@ QString shownPath(const QString& path)
             c = QLatin1Char('?');
     return shown;
 }
+
+namespace {
 
 // What a path names when it is no regular file.
 QString notAFile(const QString& path)
@@ -60,7 +64,7 @@ enum class ReadOutcome { Read, Failed, Stopped };
 // Reads the whole file at once: the reader then splits bytes in memory without copying lines.
 // Read in pieces, so that a stop is heard between them; `reason` says why reading failed.
 ReadOutcome readWholeFile(const QString& path, qint64 size, QByteArray& bytes,
-                          const DataTable::Progress& progress, QString& reason)
+                          const DataTable::Progress& progress, QString& reason, bool toEnd = true)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -80,7 +84,7 @@ ReadOutcome readWholeFile(const QString& path, qint64 size, QByteArray& bytes,
     }
     bytes.truncate(done);
     // a file that grew since, or one whose size says nothing (as some system files)
-    if (done == size && file.error() == QFileDevice::NoError)
+    if (toEnd && done == size && file.error() == QFileDevice::NoError)
         bytes += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         reason = file.errorString();
@@ -103,6 +107,11 @@ bool DataTable::load(const QString& path, const Progress& progress)
     }
 }
 
+qint64 DataTable::maxFileSize()
+{
+    return LoadBudget::maxFileSize();
+}
+
 bool DataTable::loadFile(const QString& path, const Progress& progress)
 {
     const QFileInfo info(path);
@@ -111,45 +120,52 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
-    // The reader holds the whole file and then its cells: a file beyond what it can hold is
-    // refused before anything is read, and the table keeps what it had.
-    if (info.isFile() && info.size() > maxFileSize) {
-        const QLocale c = QLocale::c();
-        lastMessage = QStringLiteral("error - the file is %1 (%2 bytes); files up to %3 can be "
-                                     "loaded")
-                          .arg(c.formattedDataSize(info.size(), 1))
-                          .arg(info.size())
-                          .arg(c.formattedDataSize(maxFileSize, 0));
+    // The reader holds pieces of the file and then its cells: a file beyond what the machine's
+    // memory can hold is refused before anything is read, and the table keeps what it had.
+    if (info.isFile() && info.size() > maxFileSize()) {
+        lastMessage = LoadBudget::refusal(info.size());
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
-    QByteArray bytes;
-    // Only a regular file: a directory cannot be read, and a pipe or device could block forever.
-    QString reason;
-    const ReadOutcome outcome = info.isFile()
-                                    ? readWholeFile(path, info.size(), bytes, progress, reason)
-                                    : (reason = notAFile(path), ReadOutcome::Failed);
-    if (outcome == ReadOutcome::Stopped) {
-        lastMessage = QStringLiteral("load cancelled");
-        return false;
-    }
-    if (outcome == ReadOutcome::Failed) {
+    const auto failed = [&](const QString& reason) {
         lastMessage =
             QStringLiteral("error - can't open file (%1: %2)").arg(shownPath(path), reason);
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
-    }
-
-    const TableReaders::Choice choice = TableReaders::choose(path, bytes);
+    };
+    // Only a regular file: a directory cannot be read, and a pipe or device could block forever.
+    if (!info.isFile())
+        return failed(notAFile(path));
+    const auto readWhole = [&](qint64 size, QByteArray& bytes, bool toEnd) {
+        QString reason;
+        const ReadOutcome outcome = readWholeFile(path, size, bytes, progress, reason, toEnd);
+        if (outcome == ReadOutcome::Stopped)
+            lastMessage = QStringLiteral("load cancelled");
+        else if (outcome == ReadOutcome::Failed)
+            failed(reason);
+        return outcome == ReadOutcome::Read;
+    };
+    // The reader is chosen by the start of the file; a file whose size says nothing (as some
+    // system files) is read whole at once, as it comes.
+    QByteArray bytes;
+    const bool sizeless = info.size() == 0;
+    if (!readWhole(sizeless ? 0 : std::min<qint64>(info.size(), TableReader::sniffBytes), bytes,
+                   sizeless))
+        return false;
+    const TableReaders::Choice choice =
+        TableReaders::choose(path, bytes.left(TableReader::sniffBytes));
     if (!choice.reader) {
         lastMessage = choice.refusal;
         Diagnostics::out("%s\n", lastMessage.toUtf8().constData());
         return false;
     }
+    if (!sizeless && !choice.reader->readsInPieces() && !readWhole(info.size(), bytes, true))
+        return false;
     auto loaded = std::make_unique<DataTable>();
     loaded->mapSetChoice = mapSetChoice;
     loaded->choices = choices;
     loaded->mapSetFolder = info.absolutePath();
+    loaded->readPlan = readPlan;
     const TableReader::Outcome read = choice.reader->read(path, bytes, *loaded, progress);
     if (read == TableReader::Outcome::Cancelled) {
         lastMessage = QStringLiteral("load cancelled");

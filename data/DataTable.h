@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NumberText.h"
+#include "data/ReadPlan.h"
 #include "data/TableChoices.h"
 
 #include <QString>
@@ -46,12 +47,18 @@ public:
     // file with its types inferred, ...). On
     // failure writes one line to standard output, returns false and keeps the previous content.
     // `progress`, when given, hears of each percent read and may stop the load; a stopped load
-    // also returns false and keeps the previous content. A file larger than maxFileSize is
-    // refused unread.
+    // also returns false and keeps the previous content. A file larger than maxFileSize() is
+    // refused unread, and a data file whose line 2 holds no column type is refused there.
     bool load(const QString& path, const Progress& progress = {});
 
-    // The largest file load() reads: the file is held whole while its cells are built.
-    static constexpr qint64 maxFileSize = qint64(1) << 30;
+    // A path as it can be shown in one line of output: control characters as '?'.
+    static QString shownPath(const QString& path);
+
+    // The largest file load() reads: a budget from the machine's memory (see LoadBudget).
+    static qint64 maxFileSize();
+
+    // How load() splits the file it reads: in chunks on every core unless told otherwise.
+    ReadPlan readPlan;
 
     // Replaces the content with columns and rows made elsewhere (a join).
     void setContent(std::vector<QString> names, std::vector<int> types,

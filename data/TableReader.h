@@ -26,7 +26,14 @@ public:
     // by ("*.csv").
     virtual QString title() const = 0;
     virtual QStringList patterns() const = 0;
+    // `bytes` are the start of the file, its first sniffBytes.
     virtual Fit fits(const QByteArray& bytes) const = 0;
+    static constexpr qsizetype sniffBytes = 64 * 1024;
+
+    // Whether read() takes the file from its path in pieces, so that the file is never held
+    // whole: `bytes` then holds only its start (or all of a file whose size says nothing). The
+    // other readers are handed the whole file.
+    virtual bool readsInPieces() const { return false; }
 
     // Reads a file's bytes into `table`, a new table that holds the map-set choice and the
     // folder of the file. Refused with the reason in the table's lastMessage; the lines the user

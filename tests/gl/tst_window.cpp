@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -306,8 +307,9 @@ void WindowTest::failedLoadChangesOnlyTheFileField_data()
     // Made sparse: the size is there without the bytes.
     QTest::newRow("sparse 100 GB file")
         << true
-        << QStringLiteral("error - the file is 100.0 GiB (107374182400 bytes); files up to 1 GiB "
-                          "can be loaded");
+        << QStringLiteral("error - the file is 100.0 GiB (107374182400 bytes); this machine's "
+                          "memory loads files up to %1")
+               .arg(QLocale::c().formattedDataSize(DataTable::maxFileSize(), 1));
 }
 
 void WindowTest::failedLoadChangesOnlyTheFileField()

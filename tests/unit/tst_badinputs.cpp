@@ -1,6 +1,7 @@
 // What the two readers of outside files make of bad input, case by case: loaded with which
 // content, or refused with which line. Neither may crash, hang, or lose the table it had. Map
 // anchors and pie slices built from what was read are checked here too.
+#include "ResidentMemory.h"
 #include "TestSupport.h"
 
 #include "data/DataTable.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -118,6 +120,27 @@ const QByteArray goodTable = bytes("a;b\nstring;float\nkept;1\n");
 const QByteArray hugeLine = QByteArrayLiteral("<a 100 MB line>");
 const QByteArray sparseHuge = QByteArrayLiteral("<a sparse 100 GB file>");
 const QByteArray fifo = QByteArrayLiteral("<a FIFO fed a good picture>");
+const QByteArray nulGiant = QByteArrayLiteral("<a 1023 MB file of NUL bytes>");
+const QByteArray giantAfterJunk = QByteArrayLiteral("<1023 MB of NUL bytes after a line 2>");
+
+// The highest resident memory of this process since the last reset, in KiB; the reset says
+// whether the kernel keeps that figure anew (writing 5 to clear_refs).
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+long peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 // Feeds `bytes` into the FIFO at `path` as soon as some reader has it open, then stops; a reader
 // that refuses the FIFO without waiting leaves nothing to feed. The writer never blocks.
@@ -174,19 +197,16 @@ void BadInputsTest::readers_data()
     const QString tga = QStringLiteral("tga");
     const QString map = QStringLiteral("map");
     const QString pie = QStringLiteral("pie");
+    const QString junkCheck = QStringLiteral("junk");
     const QByteArray nothing;
-    const QByteArray noTypes = "warning - 2 column names but only 0 column types\n";
 
-    // Data files.
-    QTest::newRow("empty") << data << QByteArray() << QStringLiteral("||")
-                           << QByteArray("warning - 1 column names but only 0 column types\n");
-    QTest::newRow("one line") << data << bytes("a;b") << QStringLiteral("a,b||") << noTypes;
-    QTest::newRow("types line missing")
-        << data << bytes("a;b\nx;1\n") << QStringLiteral("a,b||")
-        << "warning - line 2, field 1: \"x\" is no column type (string, float or percent), nor "
-           "is 1 more field\n" +
-               noTypes;
-    // The misspelt word is named with its place: the types after it have moved one column left.
+    // Data files. One whose line 2 holds no column type is refused there, unread beyond it, and
+    // the table loaded before stays.
+    const QString kept = QStringLiteral("a,b|1,2|kept,1");
+    const QByteArray notData = "error - not a data file: no column types on line 2\n";
+    QTest::newRow("empty") << data << QByteArray() << kept << notData;
+    QTest::newRow("one line") << data << bytes("a;b") << kept << notData;
+    QTest::newRow("types line missing") << data << bytes("a;b\nx;1\n") << kept << notData;
     QTest::newRow("type misspelt")
         << data << bytes("a;b;c\nstring;flaot;float\nx;1;2\n") << QStringLiteral("a,b,c|1,2|x,1")
         << QByteArray("warning - line 2, field 2: \"flaot\" is no column type (string, float or "
@@ -200,10 +220,7 @@ void BadInputsTest::readers_data()
     QTest::newRow("empty data line")
         << data << bytes("a;b\nstring;float\nx;1\n\ny;2\n") << QStringLiteral("a,b|1,2|x,1//y,2")
         << QByteArray("warning - line 4 is empty\n");
-    QTest::newRow("empty data line without types")
-        << data << bytes("a\n\n\n") << QStringLiteral("a||")
-        << QByteArray("warning - 1 column names but only 0 column types\nwarning - line 3 is "
-                      "empty\n");
+    QTest::newRow("empty data line without types") << data << bytes("a\n\n\n") << kept << notData;
     QTest::newRow("more fields than types")
         << data << bytes("a;b\nstring;float\nx;1;extra\ny;2\n") << QStringLiteral("a,b|1,2|x,1/y,2")
         << QByteArray("warning - line 3 has more fields than column types; the extra fields are "
@@ -216,8 +233,7 @@ void BadInputsTest::readers_data()
                               << QString::fromUtf8("a,b|1,2|x\0y,2", 13) << nothing;
     // Bytes that say they are UTF-16 are no comma table, however few follow.
     QTest::newRow("a UTF-16 byte order mark and an odd byte")
-        << data << bytes("\xff\xfe,") << QStringLiteral("\uFFFD\uFFFD,||")
-        << QByteArray("warning - 1 column names but only 0 column types\n");
+        << data << bytes("\xff\xfe,") << kept << notData;
     QTest::newRow("invalid UTF-8") << data << bytes("a;b\nstring;float\n\xff\xfe;3\n")
                                    << QStringLiteral("a,b|1,2|\uFFFD\uFFFD,3") << nothing;
     QTest::newRow("numbers") << data
@@ -231,9 +247,11 @@ void BadInputsTest::readers_data()
                       "left out\n");
     // Refused unread: the table loaded before stays.
     QTest::newRow("sparse 100 GB file")
-        << data << sparseHuge << QStringLiteral("a,b|1,2|kept,1")
-        << QByteArray("error - the file is 100.0 GiB (107374182400 bytes); files up to 1 GiB can "
-                      "be loaded\n");
+        << data << sparseHuge << kept
+        << QStringLiteral("error - the file is 100.0 GiB (107374182400 bytes); this machine's "
+                          "memory loads files up to %1\n")
+               .arg(QLocale::c().formattedDataSize(DataTable::maxFileSize(), 1))
+               .toUtf8();
 
     // CSV files: types inferred, text decoded, rows told by their line.
     const QString csv = QStringLiteral("csv");
@@ -289,33 +307,23 @@ void BadInputsTest::readers_data()
         << pie << bytes("n;a;b\nstring;float;float\nx;inf;-inf\ny;nan;1\n")
         << QStringLiteral("empty") << nothing;
 
-    // Files that load as the format says (no types at all) but are no data files: the window
-    // keeps its table and planes and shows the reason instead.
-    const QString junk = QStringLiteral("junk");
-    const QByteArray noTypeLine = "warning - 1 column names but only 0 column types\n";
-    QTest::newRow("junk: empty file")
-        << junk << QByteArray() << QStringLiteral("no column types on line 2") << noTypeLine;
+    // Files that are no data files at all: refused at line 2, and the window keeps its table and
+    // planes.
     QTest::newRow("junk: PNG picture")
-        << junk << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01")
-        << QStringLiteral("no column types on line 2")
-        << QByteArray("warning - line 2, field 1: \"?\" is no column type (string, float or "
-                      "percent)\n") +
-               noTypeLine +
-               "warning - line 3 has more fields than column types; the extra "
-               "fields are left out\n";
+        << data << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01") << kept << notData;
     QTest::newRow("junk: UTF-16 text")
-        << junk
+        << data
         << bytes("\xff\xfe"
                  "a\0;\0b\0\n\0s\0t\0r\0i\0n\0g\0;\0f\0l\0o\0a\0t\0\n\0")
-        << QStringLiteral("no column types on line 2")
-        << QByteArray("warning - line 2, field 1: \"?s?t?r?i?n?g?\" is no column type (string, "
-                      "float or percent), nor is 1 more field\nwarning - 2 column names but "
-                      "only 0 column types\nwarning - line 3 has more fields than column types; "
-                      "the extra fields are left out\n");
+        << kept << notData;
     QTest::newRow("junk: a megabyte of NUL bytes")
-        << junk << QByteArray(1 << 20, '\0') << QStringLiteral("no column types on line 2")
-        << noTypeLine;
-    QTest::newRow("junk: a real table is none") << junk << goodTable << QString() << nothing;
+        << data << QByteArray(1 << 20, '\0') << kept << notData;
+    // Refused at line 2 without reading on: the rest of the file is never held, nor is the
+    // first line decoded; the sniff for a comma table reads the start alone.
+    QTest::newRow("junk: 1023 MB of NUL bytes") << data << nulGiant << kept << notData;
+    QTest::newRow("junk: 1023 MB after a line 2 without types")
+        << data << giantAfterJunk << kept << notData;
+    QTest::newRow("junk: a real table is none") << junkCheck << goodTable << QString() << nothing;
 
     // Pictures.
     const QByteArray pixels2x1 = bytes({1, 2, 3, 4, 5, 6, 7, 8});
@@ -369,6 +377,16 @@ void BadInputsTest::readers()
             reader == QLatin1String("csv") ? QStringLiteral("input.csv") : QStringLiteral("input"),
             file);
     }
+    if (file == nulGiant || file == giantAfterJunk) {
+        QFile sparse(path);
+        if (file == giantAfterJunk) {
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            sparse.write("a;b\nx;1\n");
+            sparse.close();
+        }
+        if (!sparse.resize(qint64(1023) << 20))
+            QSKIP("this file system cannot hold a sparse 1023 MB file");
+    }
     if (file == sparseHuge) {
         // A hole, not a write: the file system gives the size without the bytes.
         QFile sparse(path);
@@ -387,7 +405,17 @@ void BadInputsTest::readers()
     DataTable table;
     QVERIFY(table.load(TestSupport::writeTempFile(QStringLiteral("good"), goodTable)));
     bool loaded = false;
+    const bool peakKept = resetPeakMemory();
+    const long before = ResidentMemory::kiB();
     const QByteArray output = TestSupport::captureStdout([&] { loaded = table.load(path); });
+    if (file == nulGiant || file == giantAfterJunk) {
+        // Measured while the test holds little: the refusal may take a few pieces of the file,
+        // not the gigabytes reading it whole took.
+        if (!peakKept)
+            QSKIP("this kernel does not reset the peak of resident memory");
+        const long grown = peakMemoryKiB() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("peak grew by %1 KiB").arg(grown)));
+    }
     if (reader == QLatin1String("map") || reader == QLatin1String("pie")) {
         QVERIFY(loaded);
         QVERIFY(output.isEmpty());

@@ -296,7 +296,10 @@ private slots:
         const QString path = folder.filePath(name);
         QVERIFY(TestSupport::writeFile(path, bytes));
         DataTable table;
-        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        bool loaded = false;
+        TestSupport::captureStdout([&] { loaded = table.load(path); });
+        // semicolons without types: a data file, refused for its line 2
+        QCOMPARE(loaded, !types.isEmpty());
         QCOMPARE(table.csv, csv);
         const std::vector<int> readTypes = table.getColumnTypes();
         QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);

@@ -123,6 +123,8 @@ private slots:
     void warnings();
     void refused_data();
     void refused();
+    void refusedAtLineTwo_data();
+    void refusedAtLineTwo();
     void secondLoadReplaces();
     void cellOutside_data();
     void cellOutside();
@@ -168,10 +170,6 @@ void DataTableTest::load_data()
     QTest::newRow("two lines, no records")
         << bytes("a;b\nstring;float\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
         << QList<int>{1, 2} << QStringList{};
-    QTest::newRow("empty file") << QByteArray() << QStringList{QString()} << QList<int>{}
-                                << QStringList{};
-    QTest::newRow("names only, no line feed")
-        << bytes("a") << QStringList{QStringLiteral("a")} << QList<int>{} << QStringList{};
     QTest::newRow("empty line between records")
         << bytes("a;b\nstring;float\nx;1\n\ny;2\n")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{1, 2}
@@ -192,10 +190,6 @@ void DataTableTest::load_data()
         << bytes("a;b\nstring;float\nx;1;2;3\n")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{1, 2}
         << QStringList{QStringLiteral("S:x|F:1")};
-    // the first record is taken for the types line and gives none
-    QTest::newRow("types line missing")
-        << bytes("a;b\nx;1\ny;2\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-        << QList<int>{} << QStringList{QString()};
     QTest::newRow("CRLF line ends")
         << bytes("a;b\r\nstring;float\r\nx;1.5\r\n\r\ny;2\r")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int>{1, 2}
@@ -425,6 +419,37 @@ void DataTableTest::refused()
     QCOMPARE(describeRows(table), rowsBefore);
 }
 
+// A file whose line 2 holds no column type is no data file: refused with one line, the table
+// it had kept.
+void DataTableTest::refusedAtLineTwo_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("names only, no line feed") << bytes("a");
+    QTest::newRow("names only, CRLF") << bytes("a;b\r\n");
+    // the first record is taken for the types line and gives none
+    QTest::newRow("types line missing") << bytes("a;b\nx;1\ny;2\n");
+    QTest::newRow("type words only after a long word")
+        << QByteArray("a;b\n") + QByteArray(3 << 20, 'x') + "string\nx;1\n";
+}
+
+void DataTableTest::refusedAtLineTwo()
+{
+    QFETCH(QByteArray, contents);
+    DataTable table;
+    QVERIFY(!loadFile(table, exampleFile).isEmpty());
+    const QString path = TestSupport::writeTempFile(QStringLiteral("junk.txt"), contents);
+    bool loaded = true;
+    const QByteArray output = TestSupport::captureStdout([&] { loaded = table.load(path); });
+    QVERIFY(!loaded);
+    QCOMPARE(output, QByteArray("error - not a data file: no column types on line 2\n"));
+    QCOMPARE(table.lastMessage,
+             QStringLiteral("error - not a data file: no column types on line 2"));
+    QCOMPARE(table.getRowCount(), 2);
+    QCOMPARE(table.getCell(1, 0).text, QStringLiteral("South"));
+}
+
 void DataTableTest::secondLoadReplaces()
 {
     DataTable table;
@@ -479,8 +504,12 @@ void DataTableTest::garbage()
     QVERIFY(!loadFile(table, contents).isEmpty());
     QVERIFY(table.rowCount > 1000);
 
-    // and garbage all the way, header included
-    QVERIFY(!loadFile(table, contents.mid(30)).isEmpty());
+    // and garbage all the way, header included: read, or refused at line 2
+    const QString path = TestSupport::writeTempFile(QStringLiteral("garbage"), contents.mid(30));
+    bool loaded = false;
+    TestSupport::captureStdout([&] { loaded = table.load(path); });
+    QVERIFY(loaded || table.lastMessage.endsWith(QLatin1String("no column types on line 2")));
+    QCOMPARE(brokenInvariant(table), QString());
 }
 
 void DataTableTest::hugeLine_data()
