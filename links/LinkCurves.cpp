@@ -116,12 +116,13 @@ PlaneItems groupedItems(std::vector<Point3> world)
     PlaneItems items;
     items.world = std::move(world);
     items.group.resize(items.world.size(), -1);
-    // Open addressing, at most half full, each slot holding its position's bits and id: a
+    // Open addressing, at most half full: each slot holds a tag of its position's hash and the
+    // first item there, so a probe reads the item's position only when the tags agree. A
     // million items would cost a node each in a node-based map.
     struct Slot
     {
-        std::uint32_t x, y, z;
-        int id;
+        std::uint32_t tag;
+        int first; // -1 for an empty slot; past the items for the missing point
     };
     const auto placed = static_cast<std::size_t>(
         std::count_if(items.world.begin(), items.world.end(), equalsItself));
@@ -129,30 +130,38 @@ PlaneItems groupedItems(std::vector<Point3> world)
     while (size < (placed + 1) * 2)
         size *= 2;
     const std::size_t mask = size - 1;
-    std::vector<Slot> table(size, Slot{0, 0, 0, -1});
+    std::vector<Slot> table(size, Slot{0, -1});
     const PointHash hash;
-    // The id of position p, a new one when it has none yet.
-    const auto idOf = [&](const Point3& p) {
-        const auto x = static_cast<std::uint32_t>(keyBits(p.x));
-        const auto y = static_cast<std::uint32_t>(keyBits(p.y));
-        const auto z = static_cast<std::uint32_t>(keyBits(p.z));
-        std::size_t at = hash(p) & mask;
-        while (table[at].id >= 0) {
+    const int missingItem = static_cast<int>(items.world.size());
+    int missingId = -1;
+    // The id of position p (of item `item`), a new one when it has none yet.
+    const auto idOf = [&](const Point3& p, int item) {
+        const std::size_t h = hash(p);
+        const auto tag = static_cast<std::uint32_t>(h >> 32) | 1u;
+        std::size_t at = h & mask;
+        while (table[at].first >= 0) {
             const Slot& held = table[at];
-            if (held.x == x && held.y == y && held.z == z)
-                return held.id;
+            if (held.tag == tag) {
+                const bool isMissing = held.first == missingItem;
+                const Point3& q =
+                    isMissing ? missingPoint : items.world[static_cast<std::size_t>(held.first)];
+                if (q == p)
+                    return isMissing ? missingId
+                                     : items.group[static_cast<std::size_t>(held.first)];
+            }
             at = (at + 1) & mask;
         }
-        table[at] = {x, y, z, items.groupCount};
+        table[at] = {tag, item};
         return items.groupCount++;
     };
     for (std::size_t i = 0; i < items.world.size(); ++i) {
         const Point3& p = items.world[i];
         if (equalsItself(p))
-            items.group[i] = idOf(p);
+            items.group[i] = idOf(p, static_cast<int>(i));
     }
     // an unknown item stands at the missing point, with the items there if there are any
-    items.missingGroup = idOf(missingPoint);
+    missingId = idOf(missingPoint, missingItem);
+    items.missingGroup = missingId;
     return items;
 }
 

@@ -327,7 +327,8 @@ void planeScatter::drawDensityLegend()
             legend.bar.left + static_cast<float>(std::log10(static_cast<double>(count)) / top) *
                                   (legend.bar.right - legend.bar.left);
         tick.label = QString::number(count);
-        tick.labelLeft = tick.x - widthOf(tick.label) / 2.0f;
+        // centred on its tick, the first one no further left than the bar
+        tick.labelLeft = std::max(tick.x - widthOf(tick.label) / 2.0f, legend.bar.left);
         legend.ticks.push_back(tick);
     }
     legend.draw(font);
