@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ struct CommandLineOptions
     QString file;
     // Where to save a picture of the settled view before ending; empty for a normal session.
     QString screenshot;
+    // The picture's size in pixels (--size WxH); invalid for the view's own size.
+    QSize pictureSize;
     // A map set to take anchors and pictures from, for a CSV file without anchors.
     QString mapSet;
 };
@@ -27,6 +30,9 @@ namespace CommandLine {
 // `arguments` as QCoreApplication::arguments gives them, the program's name first. Needs an
 // application object (the parser names the program from it).
 CommandLineOptions parse(const QStringList& arguments);
+
+// A picture size written "WxH" (each 16 to 8192 pixels); invalid for anything else.
+QSize pictureSize(const QString& text);
 
 // "plexima 0.1.0"
 QString versionText();

@@ -89,9 +89,9 @@ void Window::saveViewAs()
         report(error);
 }
 
-bool Window::savePicture(const QString& path, QString* error)
+bool Window::savePicture(const QString& path, QString* error, QSize size)
 {
-    const QImage picture = glWidget->renderPicture();
+    const QImage picture = glWidget->renderPicture(size);
     QString reason;
     if (picture.isNull()) {
         reason = tr("cannot save a picture: the view has not been drawn");

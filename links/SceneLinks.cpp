@@ -7,6 +7,7 @@
 #include "links/LinkChain.h"
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
+#include "planes/Camera.h"
 #include "planes/planeBase.h"
 
 #include <utility>
@@ -58,13 +59,13 @@ void drawCurveStrips(const std::vector<Point3>& points, int curves)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// The state links are drawn in: the points are world coordinates and the scene has no camera
-// transform. Depth test, depth writes and blending stay as the render pass set them. Drawn
-// links and links copied from the kept picture both leave this state, and a white colour.
-void enterLinkState()
+// The state links are drawn in: the points are world coordinates, seen through the camera.
+// Depth test, depth writes and blending stay as the render pass set them. Drawn links and links
+// copied from the kept picture both leave this state, and a white colour.
+void enterLinkState(const Camera* camera)
 {
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glLoadMatrixf((camera ? *camera : Camera()).viewMatrix().data());
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1.2f);
 }
@@ -164,6 +165,8 @@ std::vector<LinkPair> SceneLinks::linkPairs(planeBase* a, planeBase* b) const
 
 bool SceneLinks::planeMoving() const
 {
+    if (cameraMoving)
+        return true;
     for (const LinkRecord& record : linkRecords) {
         const planeBase* p = record.plane;
         if (p && (p->dragMode != DragMode::None || p->goingTo2D || p->goingTo3D))
@@ -272,7 +275,7 @@ void SceneLinks::drawLinks()
         return placed.back().second;
     };
 
-    enterLinkState();
+    enterLinkState(viewCamera);
 
     for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
         std::vector<LinkPair>& pairs = chainPairs[i];
@@ -321,6 +324,7 @@ KeptLinksKey SceneLinks::keptLinksKey()
     KeptLinksKey key;
     glGetIntegerv(GL_VIEWPORT, key.viewport.data());
     glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
+    key.modelview = (viewCamera ? *viewCamera : Camera()).viewMatrix();
     key.planeSet = planeSet;
     key.poses.reserve(linkRecords.size() * 5);
     for (const LinkRecord& record : linkRecords) {
@@ -353,7 +357,7 @@ void SceneLinks::drawLinksOrKept()
         linksDrawn = keptLinks.links();
         linksThinned = false;
         // the state drawing them leaves behind
-        enterLinkState();
+        enterLinkState(viewCamera);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         return;
     }
