@@ -157,7 +157,9 @@ Camera Camera::limited(const Camera& from, const Camera& to, const std::vector<P
 {
     if (points.empty())
         return to;
-    const float floor = std::min(nearLimit, from.nearestDepth(points)) - 1e-4f;
+    // A point at the limit may stay there, within rounding; one nearer may come no nearer.
+    const float before = from.nearestDepth(points);
+    const float floor = before >= nearLimit - 1e-3f ? nearLimit - 1e-3f : before;
     const auto allowed = [&points, floor](const Camera& c) {
         return c.nearestDepth(points) >= floor;
     };
