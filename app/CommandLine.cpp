@@ -167,6 +167,11 @@ CommandLineOptions parse(const QStringList& arguments)
     if (parser.isSet(screenshot) && options.screenshot.isEmpty())
         return usageError(
             QCoreApplication::translate("CommandLine", "--screenshot needs a file name"), parser);
+    // A picture of no file would be an empty view that looks like a success.
+    if (parser.isSet(screenshot) && options.file.isEmpty())
+        return usageError(
+            QCoreApplication::translate("CommandLine", "--screenshot needs a FILE to open"),
+            parser);
     if (parser.isSet(size)) {
         if (!parser.isSet(screenshot))
             return usageError(

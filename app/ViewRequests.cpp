@@ -86,29 +86,29 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);
             return false;
         }
-        const int items =
-            kind->itemPerColumn ? static_cast<int>(request.columns.size()) : table.getRowCount();
+        const int items = kind->itemCount ? kind->itemCount(request.columns, request.style, table)
+                                          : table.getRowCount();
         if (plane.highlighted >= items) {
-            // Only the pie has an item per column: its slices.
-            const bool pie = kind->itemPerColumn;
-            error =
-                QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 %5; give %6 from "
-                               "0 to %7, or leave \"highlighted\" out")
-                    .arg(number)
-                    .arg(PlaneKinds::title(plane.kind))
-                    .arg(plane.highlighted)
-                    .arg(pie ? QStringLiteral("the pie has") : QStringLiteral("the data file has"))
-                    .arg(QStringLiteral("%1 %2").arg(items).arg(
-                        pie ? (items == 1 ? QStringLiteral("slice") : QStringLiteral("slices"))
-                            : (items == 1 ? QStringLiteral("row") : QStringLiteral("rows"))))
-                    .arg(pie ? QStringLiteral("a slice") : QStringLiteral("a row"))
-                    .arg(items - 1);
+            const QString owner = QLatin1String(kind->itemsOwner);
+            const QString one = QLatin1String(kind->itemWord);
+            const QString many = QLatin1String(kind->itemsWord);
             if (items == 0)
-                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but the data file "
-                                       "has no rows; leave \"highlighted\" out")
+                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 has no %5; "
+                                       "leave \"highlighted\" out")
                             .arg(number)
                             .arg(PlaneKinds::title(plane.kind))
-                            .arg(plane.highlighted);
+                            .arg(plane.highlighted)
+                            .arg(owner, many);
+            else
+                error = QStringLiteral("plane %1 (%2): \"highlighted\" is %3, but %4 has %5 %6; "
+                                       "give a %7 from 0 to %8, or leave \"highlighted\" out")
+                            .arg(number)
+                            .arg(PlaneKinds::title(plane.kind))
+                            .arg(plane.highlighted)
+                            .arg(owner)
+                            .arg(items)
+                            .arg(items == 1 ? one : many, one)
+                            .arg(items - 1);
             return false;
         }
         requests.push_back(request);

@@ -1,9 +1,11 @@
 #include "app/Window.h"
 
+#include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
 #include "interaction/HoverTips.h"
+#include "panel/PlaneTabs.h"
 #include "panel/StatusLabel.h"
 #include "panel/UnmatchedNames.h"
 #include "planes/PlaneKinds.h"
@@ -15,9 +17,10 @@
 
 // The plane tabs fill their position fields from the proposal, so it is set before them.
 Window::Window()
-    : glWidget(new GLWidget(this)), loadTab(new LoadTab), pieTab(new PieTab(nextPlanePos)),
-      barTab(new BarTab(nextPlanePos)), landTab(new MapTab(nextPlanePos)),
-      scatterTab(new ScatterTab(nextPlanePos)), planeTabs{landTab, barTab, pieTab, scatterTab}
+    : glWidget(new GLWidget(this)), loadTab(new LoadTab),
+      planeTabs(PlaneTabs::createAll(nextPlanePos)), pieTab(tabAs<PieTab>(PlaneKind::Pie)),
+      barTab(tabAs<BarTab>(PlaneKind::Bar)), landTab(tabAs<MapTab>(PlaneKind::Map)),
+      scatterTab(tabAs<ScatterTab>(PlaneKind::Scatter))
 {
     auto* layout = new QHBoxLayout;
 

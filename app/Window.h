@@ -47,12 +47,13 @@ public:
     LoadTab* const loadTab;
     // The names the last join left unmatched; made when first asked for.
     UnmatchedNames* unmatchedNames = nullptr;
+    // The plane tabs, one per kind of the kinds' table in its order, as they stand on the panel.
+    std::vector<PlaneTab*> planeTabs;
+    // The tabs whose own choosers the panel's commands reach.
     PieTab* const pieTab;
     BarTab* const barTab;
     MapTab* const landTab;
     ScatterTab* const scatterTab;
-    // The plane tabs in the order they stand on the panel.
-    std::vector<PlaneTab*> planeTabs;
 
     // The pages and controls by the names the panel's commands always had: the tabs' own.
     QWidget* loadPage = loadTab;
@@ -107,6 +108,9 @@ public:
     QString dataFile;
     // Asks the user for a data file; empty when cancelled. Replaceable, so tests need no dialog.
     std::function<QString()> chooseFile;
+    // The open dialog's filters, ";;" between them: every table format and views, each format,
+    // views alone.
+    static QString openFilter();
     // The plane shown flat, so its tab's 2D/3D button sends that one back; kind 0 when none.
     int flatKind = 0;
     int flatIndex = -1;
@@ -211,6 +215,7 @@ private:
     void planeEntryRemoved(int kind, int index);
     // The tab of `kind`; null for no kind.
     PlaneTab* tabOf(int kind) const;
+    template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // Every tab's placement fields show the proposed position.
     void showProposal();
     void createSaveShortcuts();

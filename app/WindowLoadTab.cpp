@@ -4,6 +4,7 @@
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
 #include "data/TableLoader.h"
+#include "data/TableReaders.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 #include "viewfile/ViewFile.h"
@@ -47,6 +48,15 @@ QString sizeText(int rows, int columns)
 
 } // namespace
 
+QString Window::openFilter()
+{
+    const QString tables = TableReaders::patterns().join(QLatin1Char(' '));
+    QStringList filters;
+    filters << tr("Data and view files (%1 *.plexima)").arg(tables)
+            << TableReaders::dialogFilters(tr("Data files")) << tr("Views (*.plexima)");
+    return filters.join(QStringLiteral(";;"));
+}
+
 void Window::setInputfile()
 {
     // The dialog takes the keyboard, and with it the Control key's release.
@@ -58,8 +68,7 @@ void Window::setInputfile()
                          dataFile.isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : QFileInfo(dataFile).absolutePath(),
-                         tr("Data and view files (*.txt *.csv *.tsv *.plexima);;"
-                            "Data files (*.txt *.csv *.tsv);;Views (*.plexima)"));
+                         openFilter());
     if (path.isEmpty())
         return;
     openFile(path);
@@ -179,7 +188,8 @@ bool Window::finishLoad(bool read, const QString& path)
     loadStatus = status;
     dataFile = QFileInfo(path).absoluteFilePath();
     statusLabel->setStatus(status);
-    loadTab->showMapSets(MapSetJoin::mapSetsNear(dataFile), glWidget->mapSetChoice);
+    // the map set this table was joined to, which a view may have named, not the last choice
+    loadTab->showMapSets(MapSetJoin::mapSetsNear(dataFile), glWidget->table->mapSetChoice);
     loadTab->unmatchedButton->setEnabled(!glWidget->table->notOnMap.isEmpty() ||
                                          !glWidget->table->withoutRow.isEmpty());
 

@@ -65,8 +65,25 @@ bool Window::saveViewFile(const QString& path, QString* error)
         view.mapSet = written(glWidget->table->mapSetFolder);
     view.proposal = nextPlanePos;
     const std::vector<QString> names = glWidget->columnNames();
+    // The planes in the order they were added, which the links' chain and colours follow: a
+    // view written kind by kind would reopen with a pie after a scatter plot linked the other way.
+    std::vector<std::pair<const PlaneKindRow*, int>> inOrder;
     for (const PlaneKindRow& kind : PlaneKinds::all()) {
-        for (int i = 0; const planeBase* p = scene->plane(kind.kind, i); ++i) {
+        for (int i = 0; scene->plane(kind.kind, i); ++i)
+            inOrder.emplace_back(&kind, i);
+    }
+    const auto added = [scene](const std::pair<const PlaneKindRow*, int>& entry) {
+        const planeBase* p = scene->plane(entry.first->kind, entry.second);
+        const auto& records = scene->linkRecords;
+        return std::find_if(records.begin(), records.end(),
+                            [p](const LinkRecord& r) { return r.plane == p; }) -
+               records.begin();
+    };
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [&added](const auto& a, const auto& b) { return added(a) < added(b); });
+    for (const auto& [kindRow, i] : inOrder) {
+        const PlaneKindRow& kind = *kindRow;
+        if (const planeBase* p = scene->plane(kind.kind, i)) {
             ViewPlane plane;
             plane.kind = kind.kind;
             plane.pose = spatialPose(*p);
@@ -125,7 +142,7 @@ bool Window::openViewFile(const QString& path)
     // names none joins as its data file opened alone would.
     QString mapSet = glWidget->mapSetChoice;
     if (!view.mapSet.isEmpty()) {
-        mapSet = QFileInfo(path).absoluteDir().absoluteFilePath(view.mapSet);
+        mapSet = QDir::cleanPath(QFileInfo(path).absoluteDir().absoluteFilePath(view.mapSet));
         if (const QString problem = MapSetJoin::problemWith(mapSet); !problem.isEmpty())
             return refuse(tr("its map set %1").arg(QDir::toNativeSeparators(problem)));
     }

@@ -39,7 +39,8 @@ public:
     // Told how far a load got, in percent of the file; returns false to stop the load.
     using Progress = std::function<bool(int percent)>;
 
-    // Reads a semicolon-separated file, or a CSV file (by its ending, types inferred). On
+    // Reads a table file in the format TableReaders chooses for it (a semicolon data file, a CSV
+    // file with its types inferred, ...). On
     // failure writes one line to standard output, returns false and keeps the previous content.
     // `progress`, when given, hears of each percent read and may stop the load; a stopped load
     // also returns false and keeps the previous content. A file larger than maxFileSize is
@@ -58,6 +59,13 @@ public:
     // of `rows` rows.
     void setColumns(std::vector<QString> names, std::vector<int> types, std::vector<Column> built,
                     int rows);
+
+    // Cells per row, for a table some of whose rows are shorter than the types (call after
+    // setColumns); empty when every row is whole.
+    void setRowLengths(std::vector<std::uint32_t> lengths);
+    // The line of the file row 0 starts on, and every row's line when rows do not follow one
+    // line after another (empty otherwise).
+    void setRowLines(int firstLine, std::vector<std::uint32_t> lines);
 
     // Why the loaded content is no data file at all, as one line for the user (a file without
     // a single recognised type word: an empty file, a picture, UTF-16 text, zero bytes); empty
@@ -138,7 +146,6 @@ private:
     int firstRowLine = 3;
     std::vector<std::uint32_t> rowLines;
     bool loadFile(const QString& path, const Progress& progress);
-    bool loadCsv(const QString& path, QByteArray& bytes, const Progress& progress);
 };
 
 // Inline: the CSV reader fills columns without the rest of the table.

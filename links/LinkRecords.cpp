@@ -1,7 +1,5 @@
 #include "links/LinkRecords.h"
 
-#include "data/DataTable.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,39 +9,6 @@ LinkRecord rowRecord(int rowCount)
 {
     LinkRecord record;
     record.rows = std::max(rowCount, 0);
-    return record;
-}
-
-LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns)
-{
-    LinkRecord record;
-    record.rows = table.getRowCount();
-    const bool small = columns.size() < LinkRecord::smallNone;
-    if (small)
-        record.smallItems.reserve(static_cast<std::size_t>(record.rows));
-    else
-        record.items.reserve(static_cast<std::size_t>(record.rows));
-    for (int r = 0; r < record.rows; ++r) {
-        int best = 0;
-        float max = 0.0f;
-        bool present = false;
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            const float value = table.getValue(r, columns[j]);
-            // A missing value stands in no slice.
-            present = present || !std::isnan(value);
-            if (value > max) {
-                max = value;
-                best = static_cast<int>(j);
-            }
-        }
-        if (!present && !columns.empty())
-            best = LinkRecord::none;
-        if (small)
-            record.smallItems.push_back(best == LinkRecord::none ? LinkRecord::smallNone
-                                                                 : static_cast<std::uint8_t>(best));
-        else
-            record.items.push_back(best);
-    }
     return record;
 }
 

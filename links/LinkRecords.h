@@ -5,18 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-class DataTable;
-
 // Building link records and reading the links between two of them.
 namespace LinkRecords {
 
 // A map or bar chart: row r is item r.
 LinkRecord rowRecord(int rowCount);
-
-// A pie: each row links to the slice (position in `columns`) of its first largest value;
-// a row with no value above 0 links to slice 0, and a row whose values are all missing (not a
-// number) to none.
-LinkRecord pieRecord(const DataTable& table, const std::vector<int>& columns);
 
 // The links between the planes of `a` and `b`, one per row in row order; a row that no item
 // stands for on either plane has none. With a highlight record only the rows whose entry there

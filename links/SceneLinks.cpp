@@ -72,13 +72,10 @@ void enterLinkState(const Camera* camera)
 
 } // namespace
 
-void SceneLinks::addLinkRecord(planeBase* p, bool perColumn, const DataTable* table,
-                               std::vector<int> columns)
+void SceneLinks::addLinkRecord(planeBase* p, int rowCount, RowItems items)
 {
-    const int rows = table ? table->getRowCount() : 0;
-    linkRowCount = rows;
-    LinkRecord record =
-        perColumn && table ? LinkRecords::pieRecord(*table, columns) : LinkRecords::rowRecord(rows);
+    linkRowCount = rowCount;
+    LinkRecord record(std::move(items));
     record.plane = p;
     linkRecords.push_back(std::move(record));
 }

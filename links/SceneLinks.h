@@ -53,10 +53,9 @@ public:
     // The record of `plane`, or null.
     const LinkRecord* recordOf(const planeBase* plane) const;
 
-    // A record for `plane`, whose items stand for the rows of `table` through `columns`: a
-    // plane with `perColumn` items has one per listed column, others one per row.
-    void addLinkRecord(planeBase* plane, bool perColumn, const DataTable* table,
-                       std::vector<int> columns);
+    // A record for `plane` of a table of `rowCount` rows, whose items stand for them as `items`
+    // says.
+    void addLinkRecord(planeBase* plane, int rowCount, RowItems items);
     void removeLinkRecord(planeBase* plane);
     void findHighlight();
     int farthestPlane() const;

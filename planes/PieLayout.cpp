@@ -178,7 +178,7 @@ std::vector<QColor> PieLayout::colourSet(int a, int b)
             QColor(b, a, a), QColor(b, a, b), QColor(b, b, a), QColor(b, b, b)};
 }
 
-std::vector<QColor> PieLayout::colours(int sliceCount, int (*random)())
+std::vector<QColor> PieLayout::colours(int sliceCount, const std::function<int()>& random)
 {
     std::vector<QColor> result;
     const int groups = std::max(sliceCount, 0) / 8 + 1;
@@ -190,4 +190,57 @@ std::vector<QColor> PieLayout::colours(int sliceCount, int (*random)())
         result.insert(result.end(), set.begin(), set.end());
     }
     return result;
+}
+
+RowItems PieLayout::rowSlices(const DataTable& table, const std::vector<int>& columns)
+{
+    RowItems record;
+    record.rows = table.getRowCount();
+    const bool small = columns.size() < RowItems::smallNone;
+    if (small)
+        record.smallItems.reserve(static_cast<std::size_t>(record.rows));
+    else
+        record.items.reserve(static_cast<std::size_t>(record.rows));
+    for (int r = 0; r < record.rows; ++r) {
+        int best = 0;
+        float max = 0.0f;
+        bool present = false;
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const float value = table.getValue(r, columns[j]);
+            // A missing value stands in no slice.
+            present = present || !std::isnan(value);
+            if (value > max) {
+                max = value;
+                best = static_cast<int>(j);
+            }
+        }
+        if (!present && !columns.empty())
+            best = RowItems::none;
+        if (small)
+            record.smallItems.push_back(best == RowItems::none ? RowItems::smallNone
+                                                               : static_cast<std::uint8_t>(best));
+        else
+            record.items.push_back(best);
+    }
+    return record;
+}
+
+std::uint32_t PieLayout::colourSeed(const DataTable& table, const std::vector<int>& columns)
+{
+    // FNV-1a over each column's position and name.
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 16777619u;
+    };
+    for (int c : columns) {
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(static_cast<unsigned char>(static_cast<std::uint32_t>(c) >> shift));
+        if (c >= 0 && static_cast<std::size_t>(c) < table.columnNames.size()) {
+            for (char byte : table.columnNames[static_cast<std::size_t>(c)].toUtf8())
+                mix(static_cast<unsigned char>(byte));
+        }
+        mix(0);
+    }
+    return hash;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "planes/RowItems.h"
 
 #include <QColor>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <vector>
+
+class DataTable;
 
 class DataTable;
 
@@ -29,6 +34,11 @@ struct PieLayout
     // and cells a short row lacks count as 0, missing values (not a number) not at all.
     static void columnSums(const DataTable& table, const std::vector<int>& columns,
                            std::vector<float>& sums, float& total);
+
+    // Each row's slice, where its links end: the slice (position in `columns`) of its first
+    // largest value; a row with no value above 0 is in slice 0, and a row whose values are all
+    // missing (not a number) in none.
+    static RowItems rowSlices(const DataTable& table, const std::vector<int>& columns);
 
     bool isEmpty() const { return empty; }
     int sliceCount() const { return static_cast<int>(sums.size()); }
@@ -60,7 +70,10 @@ struct PieLayout
     // Slice colours: for each group of eight slices (one more group than sliceCount / 8 fills),
     // two values a, b from `random` modulo 255, moved 100 apart when closer than 20, and the
     // eight colours of colourSet(a, b).
-    static std::vector<QColor> colours(int sliceCount, int (*random)());
+    static std::vector<QColor> colours(int sliceCount, const std::function<int()>& random);
+    // A seed for colours() that depends only on the pie's columns, by name and position, so the
+    // same columns of the same file get the same colours in every run.
+    static std::uint32_t colourSeed(const DataTable& table, const std::vector<int>& columns);
     static void separate(int a, int& b);
     static std::vector<QColor> colourSet(int a, int b);
 

@@ -179,6 +179,16 @@ QString pieColumnTypes(const std::vector<int>& columns, const DataTable& table)
     return {};
 }
 
+RowItems pieRowItems(const planeBase&, const std::vector<int>& columns, const DataTable& table)
+{
+    return PieLayout::rowSlices(table, columns);
+}
+
+int pieItemCount(const std::vector<int>& columns, const PlaneStyle&, const DataTable&)
+{
+    return static_cast<int>(columns.size());
+}
+
 std::vector<int> pieColumns(const planeBase& p)
 {
     return static_cast<const planePie&>(p).columns;
@@ -277,7 +287,11 @@ std::vector<PlaneKindRow> makeRows()
     pie.listName = "pie chart";
     pie.create = &create<planePie>;
     pie.wrongColumnType = &pieColumnTypes;
-    pie.itemPerColumn = true;
+    pie.rowItems = &pieRowItems;
+    pie.itemCount = &pieItemCount;
+    pie.itemsOwner = "the pie";
+    pie.itemWord = "slice";
+    pie.itemsWord = "slices";
     pie.hoverText = &pieHover;
     pie.savedColumns = &pieColumns;
     pie.savedColumnCount = -1;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "planes/PlaneStyle.h"
+#include "planes/RowItems.h"
+
 #include <QColor>
 #include <QString>
 #include <vector>
@@ -41,9 +44,21 @@ struct PlaneKindRow
     // when they fit, and null for a kind whose columns are fixed.
     QString (*wrongColumnType)(const std::vector<int>& columns, const DataTable& table) = nullptr;
 
-    // True when the plane has one item per listed column (a pie's slices), so its links need a
-    // list from row to item; false when its item r stands for row r.
-    bool itemPerColumn = false;
+    // Which item of a plane of the kind stands for each row of `table`, the table the plane was
+    // made from with `columns`: where a row's links end, which items a pick of rows lights,
+    // which rows picking an item picks. Null when item r stands for row r (a region, a bar, a
+    // point).
+    RowItems (*rowItems)(const planeBase& plane, const std::vector<int>& columns,
+                         const DataTable& table) = nullptr;
+    // How many items a plane of the kind made from `columns` and `style` has, worked out from the
+    // table without making the plane (a view file's "highlighted" must name one of them). Null
+    // for one item per row.
+    int (*itemCount)(const std::vector<int>& columns, const PlaneStyle& style,
+                     const DataTable& table) = nullptr;
+    // How a line to the user speaks of the items: whose they are, and one and many of them.
+    const char* itemsOwner = "the data file";
+    const char* itemWord = "row";
+    const char* itemsWord = "rows";
 
     // The tool tip over `item` of a plane of the kind, from the table the plane was made from;
     // empty for no item.

@@ -3,8 +3,7 @@
 #include "planes/planePie.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
+#include <random>
 
 void planePie::setData(std::vector<int> newColumns, const std::shared_ptr<const DataTable>& source)
 {
@@ -13,9 +12,10 @@ void planePie::setData(std::vector<int> newColumns, const std::shared_ptr<const 
     columns = std::move(newColumns);
     const int n = static_cast<int>(columns.size());
 
-    // Seeded by the second: two pies made within one second share their colours.
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
-    colours = PieLayout::colours(n, std::rand);
+    // Random colours, but the same ones for the same columns in every run, so a view without
+    // saved colours draws the same picture each time it opens.
+    std::minstd_rand random(PieLayout::colourSeed(*table, columns));
+    colours = PieLayout::colours(n, [&random] { return static_cast<int>(random()); });
 
     PieLayout::columnSums(*table, columns, sums, total);
 

@@ -42,15 +42,12 @@ void PlaneScene::adoptPlane(planeBase* created, int kind,
         return;
     }
 
-    // A plane with an item per column links by all its columns; one with an item per row by
-    // row, the column is not used.
-    const bool perColumn = PlaneKinds::find(kind)->itemPerColumn;
-    std::vector<int> linkColumns;
-    if (perColumn)
-        linkColumns = columns;
-    else if (!columns.empty())
-        linkColumns.push_back(columns.front());
-    addLinkRecord(created, perColumn, table.get(), linkColumns);
+    // The kind's row says which item stands for each row; without a list row r is item r.
+    const PlaneKindRow* row = PlaneKinds::find(kind);
+    const int rows = table ? table->getRowCount() : 0;
+    addLinkRecord(created, rows,
+                  row->rowItems && table ? row->rowItems(*created, columns, *table)
+                                         : RowItems::identity(rows));
     if (!pick.empty())
         brush.applyToPlanes();
     ++planeSet;

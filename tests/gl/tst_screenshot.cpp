@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <set>
 #include <sys/stat.h>
 
@@ -36,6 +37,29 @@ int hueSectors(const QImage& image, int least)
         std::count_if(counts.begin(), counts.end(), [least](int n) { return n >= least; }));
 }
 
+// Runs the program on `input` with --screenshot `picture` until it ends; false when it did not
+// end or crashed. `errors` gets its standard error.
+bool screenshot(const QString& input, const QString& picture, int& exitCode, QString& errors,
+                const QStringList& extra = {})
+{
+    QProcess program;
+    // Under the sanitizers the window code is checked for leaks in the other tests' own
+    // processes; at the end of the whole program LeakSanitizer reports two allocations made in
+    // a library that is unloaded by then, which it cannot name or suppress.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PLEXIMA_PROGRAM),
+                  QStringList{input, QStringLiteral("--screenshot"), picture} + extra);
+    if (!program.waitForFinished(120000))
+        return false;
+    errors = QString::fromLocal8Bit(program.readAllStandardError());
+    exitCode = program.exitCode();
+    return program.exitStatus() == QProcess::NormalExit;
+}
+
 } // namespace
 
 class ScreenshotTest : public QObject
@@ -45,6 +69,7 @@ class ScreenshotTest : public QObject
 private slots:
     void run_data();
     void run();
+    void pieColoursRepeat();
     void withoutDisplay_data();
     void withoutDisplay();
 };
@@ -112,28 +137,18 @@ void ScreenshotTest::run()
         QVERIFY(QDir(dir.path()).mkdir(out));
     const bool existed = QFileInfo::exists(picture);
 
-    QProcess program;
-    // Under the sanitizers the window code is checked for leaks in the other tests' own
-    // processes; at the end of the whole program LeakSanitizer reports two allocations made in
-    // a library that is unloaded by then, which it cannot name or suppress.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":detect_leaks=0"));
-    program.setProcessEnvironment(environment);
-    QStringList arguments{input, QStringLiteral("--screenshot"), picture};
+    QStringList extra;
     QSize size;
     if (out.startsWith(QLatin1String("size-"))) {
         const QStringList parts = out.split(QLatin1Char('-'));
-        arguments << QStringLiteral("--size") << parts.at(1);
+        extra << QStringLiteral("--size") << parts.at(1);
         const QStringList sides = parts.at(1).split(QLatin1Char('x'));
         size = QSize(sides.at(0).toInt(), sides.at(1).toInt());
     }
-    program.start(QStringLiteral(PLEXIMA_PROGRAM), arguments);
-    QVERIFY2(program.waitForFinished(120000), "the program did not end");
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+    int ended = -1;
+    QString errors;
+    QVERIFY2(screenshot(input, picture, ended, errors, extra), "the program did not end normally");
+    QVERIFY2(ended == exitCode, qPrintable(errors));
 
     if (exitCode != 0) {
         QVERIFY2(errors.contains(errorHas), qPrintable(errors));
@@ -156,48 +171,99 @@ void ScreenshotTest::run()
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::white));
 }
 
+// A pie without saved colours draws the same colours in every run, so a script's figure can
+// be made again.
+void ScreenshotTest::pieColoursRepeat()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString view = dir.filePath(QStringLiteral("pie.plexima"));
+    QFile file(view);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(R"({"format": "plexima view", "version": 1, "data": ")") +
+               QByteArray(PLEXIMA_EXAMPLES) + R"(/usa-states.txt",
+        "planes": [{"kind": "pie", "position": [2, 1.5, -6], "rotation": [0, 0],
+                    "columns": [{"index": 8, "name": "murder"}, {"index": 6,
+                    "name": "illiteracy"}]}]})");
+    file.close();
+    std::vector<QImage> pictures;
+    for (const char* name : {"first.png", "second.png"}) {
+        int exitCode = -1;
+        QString errors;
+        QVERIFY2(screenshot(view, dir.filePath(QString::fromLatin1(name)), exitCode, errors),
+                 "the program did not end normally");
+        QVERIFY2(exitCode == 0, qPrintable(errors));
+        pictures.emplace_back(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(!pictures.back().isNull());
+        // a second apart, where the colours were once seeded by the clock
+        if (pictures.size() == 1)
+            QTest::qWait(1100);
+    }
+    QVERIFY(hueSectors(pictures[0], 200) > 0);
+    QVERIFY(pictures[0] == pictures[1]);
+}
+
 void ScreenshotTest::withoutDisplay_data()
 {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("outputHas");
+    QTest::addColumn<bool>("keepDisplay");
 
     const QString view = QStringLiteral(PLEXIMA_EXAMPLES "/usa-states.plexima");
     const QString usage = QStringLiteral("Usage:");
     // Without a platform named, the toolkit would look for the display that is not there.
-    QTest::newRow("help") << QString() << QStringList{QStringLiteral("--help")} << 0 << usage;
+    QTest::newRow("help") << QString() << QStringList{QStringLiteral("--help")} << 0 << usage
+                          << false;
     QTest::newRow("an unknown option")
-        << QString() << QStringList{QStringLiteral("--fast")} << 2 << usage;
-    QTest::newRow("two files") << QString() << QStringList{view, view} << 2 << usage;
+        << QString() << QStringList{QStringLiteral("--fast")} << 2 << usage << false;
+    QTest::newRow("two files") << QString() << QStringList{view, view} << 2 << usage << false;
     QTest::newRow("a toolkit option and two files")
         << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), view, view}
-        << 2 << usage;
+        << 2 << usage << false;
     QTest::newRow("an empty file name")
         << QString()
         << QStringList{QString(), QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 2
-        << QStringLiteral("file name is empty");
+        << QStringLiteral("file name is empty") << false;
     // The offscreen platform starts without a display, but gives no OpenGL context.
     QTest::newRow("a picture without OpenGL")
         << QStringLiteral("offscreen")
         << QStringList{view, QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 1
-        << QStringLiteral("plexima: no usable OpenGL context");
+        << QStringLiteral("plexima: no usable OpenGL context") << false;
+    QTest::newRow("a picture of no file")
+        << QString() << QStringList{QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 2
+        << QStringLiteral("--screenshot needs a FILE to open") << false;
+    // A window with no display to open it on: one line, not the toolkit's abort.
+    QTest::newRow("a window without a display")
+        << QString() << QStringList{view} << 1
+        << QStringLiteral("plexima: no display to open the window on") << false;
+    // Offscreen can borrow an OpenGL context from a display, but the view cannot draw there.
+    QTest::newRow("offscreen while a display is set")
+        << QStringLiteral("offscreen")
+        << QStringList{view, QStringLiteral("--screenshot"), QStringLiteral("x.png")} << 1
+        << QStringLiteral("plexima: no usable OpenGL context") << true;
 }
 
-// What needs no window never touches the window system, and what needs OpenGL says so when
-// there is none, on a machine without any display.
+// What needs no window never touches the window system, and what needs a window or OpenGL says
+// so in one line when there is none: without any display, or on the offscreen platform.
 void ScreenshotTest::withoutDisplay()
 {
     QFETCH(QString, platform);
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, outputHas);
+    QFETCH(bool, keepDisplay);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    if (keepDisplay && !environment.contains(QStringLiteral("DISPLAY")))
+        QSKIP("needs a display");
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!keepDisplay || std::strcmp(name, "DISPLAY") != 0)
+            environment.remove(QString::fromLatin1(name));
+    }
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());

@@ -87,6 +87,7 @@ private slots:
     void dataReadOnWorkerThread();
     void styleKept();
     void bundleKept();
+    void planesKeepSceneOrder();
 
 private:
     QString sample;
@@ -194,6 +195,8 @@ void ViewFilesTest::joinedViewReopens()
         QVERIFY(b.glWidget->table->joined);
         QCOMPARE(b.glWidget->table->columnNames, a.glWidget->table->columnNames);
         QVERIFY(b.glWidget->renderPicture() == before);
+        // the chooser names the map set the view joined to
+        QCOMPARE(b.loadTab->mapSetBox->currentData().toString(), world);
     }
 }
 
@@ -502,6 +505,49 @@ void ViewFilesTest::bundleKept()
     b.loadFile(sample);
     QCOMPARE(b.glWidget->bundleColumn(), -1);
     QCOMPARE(b.loadTab->bundleBox->currentIndex(), 0);
+}
+
+// Planes are saved in the order they were added, not kind by kind: the links' chain and their
+// red and green ends follow that order, so a pie added after a scatter plot must reopen after it.
+void ViewFilesTest::planesKeepSceneOrder()
+{
+    auto original = makeWindow();
+    if (!original)
+        QSKIP("no OpenGL context on this machine");
+    Window& a = *original;
+    QByteArray json = R"({"format": "plexima view", "version": 1, "data": "SAMPLE", "planes": [
+        {"kind": "scatter", "columns": [{"index": 5, "name": "income"},
+         {"index": 6, "name": "illiteracy"}], "position": [-4, 1, -9], "rotation": [0, 20]},
+        {"kind": "pie", "columns": [{"index": 8, "name": "murder"}],
+         "position": [1, 1, -9], "rotation": [0, -10],
+         "colours": ["#2f6fb0", "#e0a030"]},
+        {"kind": "bar", "columns": [{"index": 0, "name": "state"}, {"index": 4,
+         "name": "population"}], "position": [5, -1, -9], "rotation": [0, -20]},
+        {"kind": "map", "position": [-1, -3, -9], "rotation": [10, 0]}]})";
+    json.replace("SAMPLE", sample.toUtf8());
+    const QString path = TestSupport::writeTempFile(QStringLiteral("mixed.plexima"), json);
+    QVERIFY2(a.openViewFile(path), qPrintable(a.statusLabel->text()));
+    QVERIFY(settle(a));
+    const QImage before = a.glWidget->renderPicture();
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("again.plexima"));
+    QString error;
+    QVERIFY2(a.saveViewFile(saved, &error), qPrintable(error));
+    ViewFile read;
+    QVERIFY2(ViewFile::read(saved, read, error), qPrintable(error));
+    QCOMPARE(read.planes.size(), size_t(4));
+    const int want[] = {int(PlaneKind::Scatter), int(PlaneKind::Pie), int(PlaneKind::Bar),
+                        int(PlaneKind::Map)};
+    for (size_t i = 0; i < read.planes.size(); ++i)
+        QCOMPARE(read.planes[i].kind, want[i]);
+
+    auto reopened = makeWindow();
+    QVERIFY(reopened);
+    Window& b = *reopened;
+    QVERIFY2(b.openViewFile(saved), qPrintable(b.statusLabel->text()));
+    QVERIFY(settle(b));
+    QVERIFY(b.glWidget->renderPicture() == before);
 }
 
 PLEXIMA_TEST_MAIN(ViewFilesTest)

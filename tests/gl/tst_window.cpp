@@ -6,6 +6,7 @@
 #include "panel/LoadTab.h"
 #include "panel/StatusLabel.h"
 #include "panel/UnmatchedNames.h"
+#include "planes/PlaneKinds.h"
 #include "planes/planeMap.h"
 #include "view/PlaneScene.h"
 
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 using PanelFixture::entries;
 using PanelFixture::makeWindow;
@@ -129,19 +132,34 @@ void WindowTest::structure()
 {
     Window& w = *window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Plexima"));
-    QCOMPARE(w.tabs->count(), 5);
-    const QStringList labels{QStringLiteral("load data"), QStringLiteral("landscape"),
-                             QStringLiteral("bar chart"), QStringLiteral("pie chart"),
-                             QStringLiteral("scatter plot")};
-    const QList<QWidget*> pages{w.loadPage, w.landPage, w.barPage, w.piePage, w.scatterTab};
-    for (int i = 0; i < 5; ++i) {
-        QCOMPARE(w.tabs->tabText(i), labels[i]);
-        QCOMPARE(w.tabs->widget(i), pages[i]);
+    // The load tab, then one tab per kind of the kinds' table, in its order, under its title.
+    const std::vector<PlaneKindRow>& kinds = PlaneKinds::all();
+    const int tabCount = 1 + static_cast<int>(kinds.size());
+    QCOMPARE(w.tabs->count(), tabCount);
+    QCOMPARE(w.tabs->tabText(0), QStringLiteral("load data"));
+    QCOMPARE(w.tabs->widget(0), w.loadPage);
+    QCOMPARE(w.planeTabs.size(), kinds.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const int i = static_cast<int>(k) + 1;
+        QCOMPARE(w.tabs->tabText(i), QLatin1String(kinds[k].title));
+        QCOMPARE(w.tabs->widget(i), w.planeTabs[k]);
+        QCOMPARE(w.planeTabs[k]->kind, kinds[k].kind);
+        QCOMPARE(w.planeTabs[k]->row, &kinds[k]);
+    }
+    // The tabs the panel's commands name are those of their kinds.
+    const std::vector<std::pair<PlaneTab*, int>> named{{w.landTab, PlaneKind::Map},
+                                                       {w.barTab, PlaneKind::Bar},
+                                                       {w.pieTab, PlaneKind::Pie},
+                                                       {w.scatterTab, PlaneKind::Scatter}};
+    for (const auto& [tab, kind] : named) {
+        QVERIFY(tab);
+        QCOMPARE(tab->kind, kind);
+        QVERIFY(std::count(w.planeTabs.begin(), w.planeTabs.end(), tab) == 1);
     }
     QCOMPARE(w.tabs->tabPosition(), QTabWidget::West);
     // West: the labels stand one below the other on the left edge of the panel.
     QTabBar* bar = w.tabs->tabBar();
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < tabCount; ++i)
         QVERIFY(bar->tabRect(i).top() >= bar->tabRect(i - 1).bottom());
     QVERIFY(bar->mapTo(&w, QPoint()).x() < w.glWidget->x());
 
@@ -591,7 +609,7 @@ void WindowTest::pathTypedLoadsOnEnter()
 }
 
 // A refusal is read where it is shown: the status line wraps the whole of it over more lines,
-// paths broken anywhere, and the panel stays as narrow as ever.
+// at spaces (a path longer than the line broken inside), and the panel stays as narrow as ever.
 void WindowTest::longStatusShownWhole()
 {
     Window& w = *window;
@@ -602,13 +620,26 @@ void WindowTest::longStatusShownWhole()
     w.report(status);
     QCOMPARE(w.statusLabel->text(), status);
     QTRY_VERIFY(w.statusLabel->height() > 2 * w.statusLabel->fontMetrics().lineSpacing());
-    const QRect needed = w.statusLabel->fontMetrics().boundingRect(
-        QRect(0, 0, w.statusLabel->contentsRect().width(), 10000),
-        Qt::TextWordWrap | Qt::TextWrapAnywhere, status);
-    QVERIFY2(w.statusLabel->contentsRect().height() >= needed.height(),
-             qPrintable(QStringLiteral("%1 < %2")
-                            .arg(w.statusLabel->contentsRect().height())
-                            .arg(needed.height())));
+    const QStringList lines = w.statusLabel->shownLines(w.statusLabel->contentsRect().width());
+    QVERIFY(!lines.last().endsWith(QChar(0x2026)));
+    // nothing lost, and no word broken that a line could hold whole ("n|o places")
+    QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')),
+             QString(status).remove(QLatin1Char(' ')));
+    for (const QString& word : status.split(QLatin1Char(' '))) {
+        if (w.statusLabel->fontMetrics().horizontalAdvance(word) <
+            w.statusLabel->contentsRect().width() / 2)
+            QVERIFY2(
+                std::any_of(lines.begin(), lines.end(),
+                            [&word](const QString& line) {
+                                return line.split(QLatin1Char(' ')).contains(word);
+                            }),
+                qPrintable(word + QStringLiteral(" broken in: ") + lines.join(QLatin1Char('|'))));
+    }
+    const int needed = int(lines.size()) * w.statusLabel->fontMetrics().lineSpacing();
+    QVERIFY2(
+        w.statusLabel->contentsRect().height() >= needed,
+        qPrintable(
+            QStringLiteral("%1 < %2").arg(w.statusLabel->contentsRect().height()).arg(needed)));
     QVERIFY(w.statusLabel->parentWidget()->width() <= 325);
     // and back to one line
     w.report(QStringLiteral("2 rows, 6 columns"));

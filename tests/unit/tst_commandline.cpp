@@ -40,8 +40,13 @@ void CommandLineTest::options_data()
         << true << 0 << QStringLiteral("my view.plexima") << QStringLiteral("out.png") << QString()
         << QStringList{};
     QTest::newRow("picture with =")
-        << QStringList{QStringLiteral("--screenshot=a.png")} << true << 0 << QString()
-        << QStringLiteral("a.png") << QString() << QStringList{};
+        << QStringList{QStringLiteral("--screenshot=a.png"), QStringLiteral("v.plexima")} << true
+        << 0 << QStringLiteral("v.plexima") << QStringLiteral("a.png") << QString()
+        << QStringList{};
+    QTest::newRow("picture of no file")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("a.png")} << false << 2
+        << QString() << QString() << QString()
+        << QStringList{QStringLiteral("--screenshot needs a FILE"), usage};
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0 << QString()
                           << QString() << QString()
                           << QStringList{usage, QStringLiteral("--screenshot"),
@@ -132,8 +137,8 @@ void CommandLineTest::pictureSizes()
     QFETCH(QStringList, arguments);
     QFETCH(QSize, size);
     QFETCH(QString, messageHas);
-    const CommandLineOptions options =
-        CommandLine::parse(QStringList{QStringLiteral("plexima")} + arguments);
+    const CommandLineOptions options = CommandLine::parse(
+        QStringList{QStringLiteral("plexima"), QStringLiteral("view.plexima")} + arguments);
     QCOMPARE(options.pictureSize, size);
     QCOMPARE(options.run, messageHas.isEmpty());
     QCOMPARE(options.exitCode, messageHas.isEmpty() ? 0 : 2);

@@ -6,6 +6,7 @@
 #include "links/LinkChain.h"
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
+#include "planes/PieLayout.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -236,7 +237,8 @@ void LinksTest::pieRecords()
     QFETCH(std::vector<int>, columns);
     QFETCH(std::vector<int>, slices);
 
-    const LinkRecord record = LinkRecords::pieRecord(TestSupport::floatTable(values), columns);
+    const LinkRecord record =
+        LinkRecord(PieLayout::rowSlices(TestSupport::floatTable(values), columns));
     QCOMPARE(record.rows, static_cast<int>(slices.size()));
     for (int r = 0; r < record.rows; ++r)
         QCOMPARE(record.item(r), slices[static_cast<std::size_t>(r)]);

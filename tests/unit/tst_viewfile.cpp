@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "common/SceneTypes.h"
+#include "planes/PlaneKinds.h"
 #include "planes/PlaneStyle.h"
 #include "viewfile/ViewFile.h"
 
@@ -138,10 +139,16 @@ void ViewFileTest::refused_data()
     QTest::newRow("unknown kind")
         << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
         << QStringLiteral("\"kind\" in plane 1");
-    // The kinds and their column rules, as the refusals name them.
+    // The kinds and their column rules, as the refusals name them: every kind of the table.
+    QStringList kindNames;
+    for (const PlaneKindRow& row : PlaneKinds::all())
+        kindNames << QLatin1Char('"') + QLatin1String(row.fileName) + QLatin1Char('"');
+    QVERIFY(kindNames.size() >= 4);
+    const QString lastKind = kindNames.takeLast();
     QTest::newRow("every kind named")
         << viewWith(R"({"kind": "line", "position": [1, 2, -3], "rotation": [0, 30]})")
-        << QStringLiteral("\"kind\" in plane 1 must be \"map\", \"bar\", \"pie\" or \"scatter\"");
+        << QStringLiteral("\"kind\" in plane 1 must be %1 or %2")
+               .arg(kindNames.join(QStringLiteral(", ")), lastKind);
     QTest::newRow("map with columns")
         << viewWith(R"({"kind": "map", "columns": [{"index": 0, "name": "a"}],
                         "position": [1, 2, -3], "rotation": [0, 30]})")
