@@ -100,6 +100,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.sort = p->style.sort;
             plane.showCount = p->style.showCount;
             plane.showBottom = p->style.showBottom;
+            plane.density = p->style.density;
             view.planes.push_back(plane);
         }
     }

@@ -38,6 +38,8 @@ struct PlaneKindRow
     // values fill its items; an order of its items and how many of them it shows.
     bool takesColour = false;
     bool takesOrder = false;
+    // Whether it can shade its points by how many a pixel holds (PlaneStyle::density).
+    bool takesDensity = false;
 
     // Why the plane cannot take `columns` of these types, as the tab would not offer them (a bar
     // chart's title is a column of text); the end of a line that starts with the plane. Empty

@@ -5,6 +5,12 @@ namespace BarSort {
 enum : int { AsInFile = 0, Ascending = 1, Descending = 2 };
 }
 
+// Whether a scatter plot shades each pixel by how many points it holds: above a number of
+// points ("auto"), always ("on") or never ("off").
+namespace PointDensity {
+enum : int { Auto = 0, Shaded = 1, Points = 2 };
+}
+
 // What a plane request chooses beyond its columns and placement. Every field at its default
 // gives the plane of a request that chooses nothing.
 struct PlaneStyle
@@ -17,14 +23,17 @@ struct PlaneStyle
     int sort = BarSort::AsInFile;
     int showCount = 0;
     bool showBottom = false;
+    // A scatter plot's shading by density (PointDensity).
+    int density = PointDensity::Auto;
 
     bool isDefault() const
     {
-        return colourColumn < 0 && sort == BarSort::AsInFile && showCount == 0 && !showBottom;
+        return colourColumn < 0 && sort == BarSort::AsInFile && showCount == 0 && !showBottom &&
+               density == PointDensity::Auto;
     }
     friend bool operator==(const PlaneStyle& a, const PlaneStyle& b)
     {
         return a.colourColumn == b.colourColumn && a.sort == b.sort && a.showCount == b.showCount &&
-               a.showBottom == b.showBottom;
+               a.showBottom == b.showBottom && a.density == b.density;
     }
 };

@@ -116,7 +116,7 @@ public:
                        QStringLiteral("position"), QStringLiteral("rotation"),
                        QStringLiteral("flat"), QStringLiteral("highlighted"),
                        QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
-                       QStringLiteral("top"), QStringLiteral("bottom")},
+                       QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("density")},
                       where))
             return false;
         const PlaneKindRow* kind =
@@ -224,6 +224,18 @@ public:
             out.showCount = count.toInt();
             out.showBottom = top.isUndefined();
         }
+        const QJsonValue density = object.value(QStringLiteral("density"));
+        if (!density.isUndefined()) {
+            if (!kind.takesDensity)
+                return fail(QStringLiteral("a %1 plane takes no \"density\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            if (density.toString() == QLatin1String("on"))
+                out.density = PointDensity::Shaded;
+            else if (density.toString() == QLatin1String("off"))
+                out.density = PointDensity::Points;
+            else
+                return fail(QStringLiteral("\"density\"%1 must be \"on\" or \"off\"").arg(where));
+        }
         return true;
     }
 };
@@ -274,6 +286,10 @@ QByteArray ViewFile::toJson() const
         if (p.showCount > 0)
             plane.insert(p.showBottom ? QStringLiteral("bottom") : QStringLiteral("top"),
                          p.showCount);
+        if (p.density == PointDensity::Shaded || p.density == PointDensity::Points)
+            plane.insert(QStringLiteral("density"), p.density == PointDensity::Shaded
+                                                        ? QStringLiteral("on")
+                                                        : QStringLiteral("off"));
         list.append(plane);
     }
     root.insert(QStringLiteral("planes"), list);

@@ -34,6 +34,8 @@ struct ViewPlane
     int sort = 0;
     int showCount = 0;
     bool showBottom = false;
+    // A scatter plot's shading by density (PointDensity): "on", "off", or left out for auto.
+    int density = 0;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.
