@@ -100,6 +100,11 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.sort = p->style.sort;
             plane.showCount = p->style.showCount;
             plane.showBottom = p->style.showBottom;
+            plane.classing = p->style.colourColumn >= 0 ? p->style.classing : 0;
+            plane.classes = p->style.classes;
+            plane.dots = p->style.dots;
+            if (p->style.labelColumn >= 0)
+                plane.label = ViewRequests::columnAt(names, p->style.labelColumn);
             plane.density = p->style.density;
             view.planes.push_back(plane);
         }

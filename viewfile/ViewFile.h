@@ -34,6 +34,12 @@ struct ViewPlane
     int sort = 0;
     int showCount = 0;
     bool showBottom = false;
+    // How the colours are cut (ColourClassing) and into how many classes; a map's dots
+    // (MapDots); the text column a chart's items are named by (index -1 for the kind's own).
+    int classing = 0;
+    int classes = 5;
+    int dots = 0;
+    ViewColumn label;
     // A scatter plot's shading by density (PointDensity): "on", "off", or left out for auto.
     int density = 0;
 };
