@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 class DataTable;
 class GLWidget;
 
@@ -17,8 +19,8 @@ Q_DECLARE_METATYPE(PlanePose)
 namespace TestSupport {
 
 // What every test process fixes before its application object exists: the view's OpenGL
-// format, 96 DPI, and a user locale that writes decimal commas (so that tests catch number
-// parsing that follows the process locale).
+// format, 96 DPI, a user locale that writes decimal commas (so that tests catch number
+// parsing that follows the process locale), and settings kept apart from the user's.
 void prepareProcess();
 
 // Writes bytes to a new file in a temporary folder that lives until the process ends.
@@ -45,6 +47,11 @@ GLWidget* makeView(int width = 1024, int height = 768);
 // Asks the view for a frame and runs the event loop until it was drawn and the view asks for no
 // more (every flight landed, every notification sent); false after `timeoutMs`.
 bool settle(GLWidget* view, int timeoutMs = 10000);
+
+// Makes `window` the active window and waits until it is. Test programs that run side by side
+// share one virtual display, where another's new window can take the focus back: it asks again
+// a few times before giving up.
+bool activate(QWidget& window);
 
 } // namespace TestSupport
 
