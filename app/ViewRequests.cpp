@@ -81,6 +81,9 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
         request.style.sort = plane.sort;
         request.style.showCount = plane.showCount;
         request.style.showBottom = plane.showBottom;
+        request.style.bins = plane.bins;
+        request.style.logAxis = plane.logAxis;
+        request.style.aggregate = plane.aggregate;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);

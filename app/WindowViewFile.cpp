@@ -100,6 +100,9 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.sort = p->style.sort;
             plane.showCount = p->style.showCount;
             plane.showBottom = p->style.showBottom;
+            plane.bins = p->style.bins;
+            plane.logAxis = p->style.logAxis;
+            plane.aggregate = p->style.aggregate;
             view.planes.push_back(plane);
         }
     }

@@ -5,6 +5,12 @@ namespace BarSort {
 enum : int { AsInFile = 0, Ascending = 1, Descending = 2 };
 }
 
+// What a chart that aggregates rows shows of each group: how many rows it has, or the sum or the
+// mean of a column of numbers over them.
+namespace Aggregate {
+enum : int { Count = 0, Sum = 1, Mean = 2 };
+}
+
 // What a plane request chooses beyond its columns and placement. Every field at its default
 // gives the plane of a request that chooses nothing.
 struct PlaneStyle
@@ -17,14 +23,21 @@ struct PlaneStyle
     int sort = BarSort::AsInFile;
     int showCount = 0;
     bool showBottom = false;
+    // A histogram's bin count (0 for its own, BinLimits::defaultBins) and whether its counts
+    // stand on a log axis; what a bar chart by group shows of each group (Aggregate).
+    int bins = 0;
+    bool logAxis = false;
+    int aggregate = Aggregate::Count;
 
     bool isDefault() const
     {
-        return colourColumn < 0 && sort == BarSort::AsInFile && showCount == 0 && !showBottom;
+        return colourColumn < 0 && sort == BarSort::AsInFile && showCount == 0 && !showBottom &&
+               bins == 0 && !logAxis && aggregate == Aggregate::Count;
     }
     friend bool operator==(const PlaneStyle& a, const PlaneStyle& b)
     {
         return a.colourColumn == b.colourColumn && a.sort == b.sort && a.showCount == b.showCount &&
-               a.showBottom == b.showBottom;
+               a.showBottom == b.showBottom && a.bins == b.bins && a.logAxis == b.logAxis &&
+               a.aggregate == b.aggregate;
     }
 };

@@ -34,6 +34,10 @@ struct ViewPlane
     int sort = 0;
     int showCount = 0;
     bool showBottom = false;
+    // A histogram's bin count (0 for its own) and log axis; a bar chart by group's Aggregate.
+    int bins = 0;
+    bool logAxis = false;
+    int aggregate = 0;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.
