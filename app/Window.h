@@ -49,6 +49,8 @@ public:
     UnmatchedNames* unmatchedNames = nullptr;
     // The plane tabs, one per kind of the kinds' table in its order, as they stand on the panel.
     std::vector<PlaneTab*> planeTabs;
+    // The plane tab of `kind` as its own class; null for no kind or another class.
+    template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // The tabs whose own choosers the panel's commands reach.
     PieTab* const pieTab;
     BarTab* const barTab;
@@ -214,7 +216,6 @@ private:
     void planeEntryRemoved(int kind, int index);
     // The tab of `kind`; null for no kind.
     PlaneTab* tabOf(int kind) const;
-    template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // Every tab's placement fields show the proposed position.
     void showProposal();
     void createSaveShortcuts();
