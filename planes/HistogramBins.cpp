@@ -61,7 +61,7 @@ HistogramBins HistogramBins::of(const DataTable& table, int column, int binCount
     if (valid) {
         for (int r = 0; r < rowCount; ++r) {
             const float value = table.getValue(r, column);
-            if (!std::isfinite(value) || !numeric(table.getType(r, column)))
+            if (!std::isfinite(value) || table.getRowLength(r) <= column)
                 continue;
             lowest = std::min(lowest, static_cast<double>(value));
             highest = std::max(highest, static_cast<double>(value));
@@ -70,18 +70,24 @@ HistogramBins HistogramBins::of(const DataTable& table, int column, int binCount
     int bins = 0;
     limits(lowest, highest, binCount, result.start, result.step, bins);
     result.counts.assign(static_cast<std::size_t>(bins), 0);
-    std::vector<int> binOf(static_cast<std::size_t>(std::max(rowCount, 0)), RowItems::none);
+    // a byte per row: every bin number is below RowItems::smallNone
+    static_assert(maxBins < RowItems::smallNone);
+    result.rows.rows = std::max(rowCount, 0);
+    result.rows.smallItems.assign(static_cast<std::size_t>(result.rows.rows), RowItems::smallNone);
     if (bins > 0) {
+        const double start = result.start;
+        const double step = result.step;
+        int* counts = result.counts.data();
+        std::uint8_t* binOf = result.rows.smallItems.data();
         for (int r = 0; r < rowCount; ++r) {
             const float value = table.getValue(r, column);
-            if (!std::isfinite(value) || !numeric(table.getType(r, column)))
+            if (!std::isfinite(value) || table.getRowLength(r) <= column)
                 continue;
-            const int bin = std::clamp(
-                static_cast<int>(std::floor((value - result.start) / result.step)), 0, bins - 1);
-            binOf[static_cast<std::size_t>(r)] = bin;
-            ++result.counts[static_cast<std::size_t>(bin)];
+            const int bin =
+                std::clamp(static_cast<int>(std::floor((value - start) / step)), 0, bins - 1);
+            binOf[r] = static_cast<std::uint8_t>(bin);
+            ++counts[bin];
         }
     }
-    result.rows = RowItems::listed(std::move(binOf));
     return result;
 }
