@@ -84,6 +84,7 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
         request.style.bins = plane.bins;
         request.style.logAxis = plane.logAxis;
         request.style.aggregate = plane.aggregate;
+        request.style.density = plane.density;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {
             error = QStringLiteral("plane %1: %2").arg(number).arg(refusal);

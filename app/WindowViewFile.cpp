@@ -103,6 +103,7 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.bins = p->style.bins;
             plane.logAxis = p->style.logAxis;
             plane.aggregate = p->style.aggregate;
+            plane.density = p->style.density;
             view.planes.push_back(plane);
         }
     }

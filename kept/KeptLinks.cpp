@@ -8,11 +8,12 @@ bool KeptLinks::restore(const KeptLinksKey& key, unsigned int to)
     return true;
 }
 
-bool KeptLinks::keep(const KeptLinksKey& key, unsigned int from, int links)
+bool KeptLinks::keep(const KeptLinksKey& key, unsigned int from, int links, int curves)
 {
     if (!frame.store(from, key.viewport))
         return false;
     drawnUnder = key;
     linkCount = links;
+    curveCount = curves < 0 ? links : curves;
     return true;
 }

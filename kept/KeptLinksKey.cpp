@@ -20,5 +20,5 @@ bool KeptLinksKey::sameAs(const KeptLinksKey& other) const
            highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&
            rowCount == other.rowCount && pickVersion == other.pickVersion &&
            bundleVersion == other.bundleVersion && moving == other.moving &&
-           movingBudget == other.movingBudget;
+           movingBudget == other.movingBudget && mergedCurveBudget == other.mergedCurveBudget;
 }

@@ -26,6 +26,8 @@ struct KeptLinksKey
     // Links are sampled while a plane moves.
     bool moving = false;
     std::size_t movingBudget = 0;
+    // How many curves a still frame's links are merged to.
+    int mergedCurveBudget = 0;
 
     // Bit for bit: a pose that moved by the least float, or a zero that changed its sign,
     // makes a different key.

@@ -190,12 +190,20 @@ int LinkBundles::appendCurves(const LinkCurves::PlaneItems& a, const LinkCurves:
                               const std::vector<LinkPair>& pairs, const Centres& ropes,
                               std::vector<Point3>& out) const
 {
-    const LinkCurves::PairEnds ends = LinkCurves::resolveEnds(a, b, pairs);
+    return appendCurves(LinkCurves::resolveEnds(a, b, pairs), pairs, ropes, out);
+}
+
+int LinkBundles::appendCurves(const LinkCurves::PairEnds& ends, const std::vector<LinkPair>& pairs,
+                              const Centres& ropes, std::vector<Point3>& out,
+                              const std::vector<int>* chosen) const
+{
     const std::vector<Point3> middles = LinkCurves::middlePoints(ends);
+    const std::size_t count = chosen ? chosen->size() : pairs.size();
     const std::size_t base = out.size();
-    out.resize(base + pairs.size() * LinkCurves::pointsPerCurve);
-    for (std::size_t o = 0; o < pairs.size(); ++o) {
-        Point3* curve = out.data() + base + o * LinkCurves::pointsPerCurve;
+    out.resize(base + count * LinkCurves::pointsPerCurve);
+    for (std::size_t c = 0; c < count; ++c) {
+        const auto o = chosen ? static_cast<std::size_t>((*chosen)[c]) : c;
+        Point3* curve = out.data() + base + c * LinkCurves::pointsPerCurve;
         const int g = groupOf(pairs[o].row);
         if (g < 0 || static_cast<std::size_t>(g) >= ropes.rows.size() ||
             ropes.rows[static_cast<std::size_t>(g)] == 0) {
@@ -207,7 +215,7 @@ int LinkBundles::appendCurves(const LinkCurves::PlaneItems& a, const LinkCurves:
                           ropes.second[static_cast<std::size_t>(g)], ends.second[o]);
         LinkCurves::smoothPath(control.data(), curve);
     }
-    return static_cast<int>(pairs.size());
+    return static_cast<int>(count);
 }
 
 void LinkBundles::collectRopes(const std::vector<LinkPair>& pairs, const Centres& ropes,

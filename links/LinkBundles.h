@@ -81,6 +81,11 @@ public:
     int appendCurves(const LinkCurves::PlaneItems& a, const LinkCurves::PlaneItems& b,
                      const std::vector<LinkPair>& pairs, const Centres& ropes,
                      std::vector<Point3>& out) const;
+    // The same from the pair's resolved ends; with `chosen`, only the curves of those links
+    // (indices into `pairs`, in that order).
+    int appendCurves(const LinkCurves::PairEnds& ends, const std::vector<LinkPair>& pairs,
+                     const Centres& ropes, std::vector<Point3>& out,
+                     const std::vector<int>* chosen = nullptr) const;
 
     // A rope drawn between two planes: its group, its middle part in world space and how many
     // links ran along it.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 namespace {
 
@@ -90,9 +89,9 @@ PlaneItems planeItems(const PlanePose& pose, const std::vector<Point3>& itemPoin
 {
     std::vector<Point3> world;
     world.reserve(itemPoints.size());
+    const PlaneGeometry::PoseToWorld toWorld(pose);
     for (const Point3& p : itemPoints)
-        world.push_back(
-            PlaneGeometry::localToWorld(pose, PlaneGeometry::planeUnitsToLocal(p.x, p.y)));
+        world.push_back(toWorld(PlaneGeometry::planeUnitsToLocal(p.x, p.y)));
     return groupedItems(std::move(world));
 }
 
@@ -117,23 +116,43 @@ PlaneItems groupedItems(std::vector<Point3> world)
     PlaneItems items;
     items.world = std::move(world);
     items.group.resize(items.world.size(), -1);
-    std::unordered_map<Point3, int, PointHash> ids;
-    ids.reserve(static_cast<std::size_t>(
-                    std::count_if(items.world.begin(), items.world.end(), equalsItself)) +
-                1);
+    // Open addressing, at most half full, each slot holding its position's bits and id: a
+    // million items would cost a node each in a node-based map.
+    struct Slot
+    {
+        std::uint32_t x, y, z;
+        int id;
+    };
+    const auto placed = static_cast<std::size_t>(
+        std::count_if(items.world.begin(), items.world.end(), equalsItself));
+    std::size_t size = 16;
+    while (size < (placed + 1) * 2)
+        size *= 2;
+    const std::size_t mask = size - 1;
+    std::vector<Slot> table(size, Slot{0, 0, 0, -1});
+    const PointHash hash;
+    // The id of position p, a new one when it has none yet.
+    const auto idOf = [&](const Point3& p) {
+        const auto x = static_cast<std::uint32_t>(keyBits(p.x));
+        const auto y = static_cast<std::uint32_t>(keyBits(p.y));
+        const auto z = static_cast<std::uint32_t>(keyBits(p.z));
+        std::size_t at = hash(p) & mask;
+        while (table[at].id >= 0) {
+            const Slot& held = table[at];
+            if (held.x == x && held.y == y && held.z == z)
+                return held.id;
+            at = (at + 1) & mask;
+        }
+        table[at] = {x, y, z, items.groupCount};
+        return items.groupCount++;
+    };
     for (std::size_t i = 0; i < items.world.size(); ++i) {
         const Point3& p = items.world[i];
-        if (!equalsItself(p))
-            continue;
-        const auto found = ids.emplace(p, items.groupCount);
-        if (found.second)
-            ++items.groupCount;
-        items.group[i] = found.first->second;
+        if (equalsItself(p))
+            items.group[i] = idOf(p);
     }
-    const auto missing = ids.emplace(missingPoint, items.groupCount);
-    if (missing.second)
-        ++items.groupCount;
-    items.missingGroup = missing.first->second;
+    // an unknown item stands at the missing point, with the items there if there are any
+    items.missingGroup = idOf(missingPoint);
     return items;
 }
 
@@ -254,14 +273,21 @@ void smoothPath(const Point3* control, Point3* out)
 int appendPairCurves(const PlaneItems& a, const PlaneItems& b, const std::vector<LinkPair>& pairs,
                      std::vector<Point3>& out)
 {
-    const PairEnds ends = resolveEnds(a, b, pairs);
+    return appendPairCurves(resolveEnds(a, b, pairs), out);
+}
+
+int appendPairCurves(const PairEnds& ends, std::vector<Point3>& out, const std::vector<int>* chosen)
+{
     const std::vector<Point3> middles = middlePoints(ends);
+    const std::size_t count = chosen ? chosen->size() : ends.first.size();
     const std::size_t base = out.size();
-    out.resize(base + pairs.size() * pointsPerCurve);
-    for (std::size_t o = 0; o < pairs.size(); ++o)
+    out.resize(base + count * pointsPerCurve);
+    for (std::size_t c = 0; c < count; ++c) {
+        const auto o = chosen ? static_cast<std::size_t>((*chosen)[c]) : c;
         smoothCurve(ends.first[o], middles[o], ends.second[o],
-                    out.data() + base + o * pointsPerCurve);
-    return static_cast<int>(pairs.size());
+                    out.data() + base + c * pointsPerCurve);
+    }
+    return static_cast<int>(count);
 }
 
 void fillColours(std::vector<float>& out, int curves)

@@ -85,6 +85,10 @@ void smoothPath(const Point3* control, Point3* out);
 // order; returns the number of curves.
 int appendPairCurves(const PlaneItems& a, const PlaneItems& b, const std::vector<LinkPair>& pairs,
                      std::vector<Point3>& out);
+// The same from the pair's resolved ends. With `chosen`, only the curves of those links (indices
+// into the ends, in that order), each still bent by the fans of all the pair's links.
+int appendPairCurves(const PairEnds& ends, std::vector<Point3>& out,
+                     const std::vector<int>* chosen = nullptr);
 
 // Red, green and blue of point k of a curve: from (1, 0, 0) at its first plane toward green.
 inline Point3 colourAt(int k)

@@ -4,6 +4,7 @@
 
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
+#include "links/LinkCells.h"
 #include "links/LinkChain.h"
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
@@ -31,7 +32,7 @@ CurveArrays& curveArrays()
 }
 
 // Sends `curves` line strips of LinkCurves::pointsPerCurve points each.
-void drawCurveStrips(const std::vector<Point3>& points, int curves)
+void drawCurveStrips(const Point3* points, int curves)
 {
     if (curves <= 0)
         return;
@@ -46,7 +47,7 @@ void drawCurveStrips(const std::vector<Point3>& points, int curves)
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    glVertexPointer(3, GL_FLOAT, 0, points);
     glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
     if (glMultiDrawArrays) {
         glMultiDrawArrays(GL_LINE_STRIP, arrays.firsts.data(), arrays.counts.data(), curves);
@@ -67,6 +68,49 @@ void enterLinkState()
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1.2f);
+}
+
+// Merged curves, ordered by width: each run of one width in one call. `rows` is how many links
+// each curve stands for.
+void drawMergedStrips(const std::vector<Point3>& points, const std::vector<int>& rows)
+{
+    for (std::size_t at = 0; at < rows.size();) {
+        const int step = LinkCells::widthStep(rows[at]);
+        std::size_t end = at;
+        while (end < rows.size() && LinkCells::widthStep(rows[end]) == step)
+            ++end;
+        glLineWidth(LinkCells::lineWidth(rows[at]));
+        drawCurveStrips(points.data() + at * LinkCurves::pointsPerCurve,
+                        static_cast<int>(end - at));
+        at = end;
+    }
+    glLineWidth(1.2f);
+}
+
+// The pixels the links are drawn into: the projection and modelview the links are drawn under,
+// and the viewport.
+LinkCells::Screen linkScreen()
+{
+    float projection[16];
+    float modelview[16];
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    LinkCells::Screen screen;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[k * 4 + r] * modelview[c * 4 + k];
+            screen.clip[c * 4 + r] = sum;
+        }
+    }
+    screen.x = static_cast<float>(viewport[0]);
+    screen.y = static_cast<float>(viewport[1]);
+    screen.width = static_cast<float>(viewport[2]);
+    screen.height = static_cast<float>(viewport[3]);
+    return screen;
 }
 
 } // namespace
@@ -270,6 +314,8 @@ void SceneLinks::drawLinks()
     };
 
     enterLinkState();
+    const LinkCells::Screen screen = linkScreen();
+    curvesDrawn = 0;
 
     for (std::size_t i = 0; i + 1 < linkChain.size(); ++i) {
         std::vector<LinkPair>& pairs = chainPairs[i];
@@ -278,6 +324,20 @@ void SceneLinks::drawLinks()
         const LinkCurves::PlaneItems& first = itemsOf(linkChain[i]);
         const LinkCurves::PlaneItems& second = itemsOf(linkChain[i + 1]);
         LinkCurves::dropUnplaced(first, second, pairs);
+        const LinkCurves::PairEnds ends = LinkCurves::resolveEnds(first, second, pairs);
+        // A still frame draws one curve per cell pair of the screen the links join.
+        std::vector<int> groups;
+        if (bundling.active()) {
+            groups.reserve(pairs.size());
+            for (const LinkPair& pair : pairs)
+                groups.push_back(bundling.groupOf(pair.row));
+        }
+        const LinkCells::Merged merged =
+            moving || mergedCurveBudget <= 0
+                ? LinkCells::Merged{}
+                : LinkCells::merge(ends.first, ends.second, bundling.active() ? &groups : nullptr,
+                                   screen, mergedCurveBudget);
+        const std::vector<int>* chosen = merged.any() ? &merged.drawn : nullptr;
         curvePoints.clear();
         int curves = 0;
         if (bundling.active()) {
@@ -286,13 +346,17 @@ void SceneLinks::drawLinks()
             const planeBase* b = linkChain[i + 1];
             const LinkBundles::Centres centres =
                 LinkBundles::inWorld(pairCentres(a, b), a->pose(), b->pose());
-            curves = bundling.appendCurves(first, second, pairs, centres, curvePoints);
+            curves = bundling.appendCurves(ends, pairs, centres, curvePoints, chosen);
             bundling.collectRopes(pairs, centres, a, b, ropes);
         } else {
-            curves = LinkCurves::appendPairCurves(first, second, pairs, curvePoints);
+            curves = LinkCurves::appendPairCurves(ends, curvePoints, chosen);
         }
-        drawCurveStrips(curvePoints, curves);
-        linksDrawn += curves;
+        if (merged.any())
+            drawMergedStrips(curvePoints, merged.rows);
+        else
+            drawCurveStrips(curvePoints.data(), curves);
+        linksDrawn += static_cast<int>(pairs.size());
+        curvesDrawn += curves;
     }
     curveScratch.clear();
     // A colour array leaves the current colour undefined; later passes expect white.
@@ -332,6 +396,7 @@ KeptLinksKey SceneLinks::keptLinksKey()
     key.bundleVersion = bundleChanges;
     key.moving = planeMoving() || thinOnce;
     key.movingBudget = movingLinkBudget;
+    key.mergedCurveBudget = mergedCurveBudget;
     return key;
 }
 
@@ -348,6 +413,7 @@ void SceneLinks::drawLinksOrKept()
     if (keptLinks.restore(key, static_cast<GLuint>(target))) {
         buildLinkChain();
         linksDrawn = keptLinks.links();
+        curvesDrawn = keptLinks.curves();
         linksThinned = false;
         // the state drawing them leaves behind
         enterLinkState();
@@ -357,6 +423,6 @@ void SceneLinks::drawLinksOrKept()
     drawLinks();
     // A moving scene draws other links next frame; a scene without links has nothing to keep.
     if (key.moving || linksDrawn == 0 ||
-        !keptLinks.keep(key, static_cast<GLuint>(target), linksDrawn))
+        !keptLinks.keep(key, static_cast<GLuint>(target), linksDrawn, curvesDrawn))
         keptLinks.forget();
 }

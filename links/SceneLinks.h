@@ -59,8 +59,13 @@ public:
     std::vector<LinkPair> linkPairs(planeBase* a, planeBase* b) const;
     void drawLinks();
     void cutCorners(int i, int j);
-    // Links drawn in the last frame; lets tests see the links narrow.
+    // Links drawn in the last frame; lets tests see the links narrow. A still frame draws links
+    // whose ends share a small cell of the screen on both planes as one curve: curvesDrawn.
     int linksDrawn = 0;
+    int curvesDrawn = 0;
+    // At most about this many curves per neighbouring pair in a still frame: the cells grow
+    // until the links join no more cell pairs. 0 draws every link on its own.
+    int mergedCurveBudget = 4000;
     // While a plane is dragged or flies, at most this many links are drawn between two
     // neighbouring planes, spread evenly over the rows; all of them once every plane is still.
     std::size_t movingLinkBudget = 1000;

@@ -49,6 +49,12 @@ QString styleRefusal(const PlaneRequest& request, const DataTable& table, const 
                                         ? QStringLiteral("\"%1\"").arg(table.columnNames[c])
                                         : QString::number(style.colourColumn + 1));
     }
+    if (style.density != PointDensity::Auto) {
+        if (!kind.takesDensity)
+            return start + QStringLiteral("it takes no shading by density");
+        if (style.density != PointDensity::Shaded && style.density != PointDensity::Points)
+            return start + QStringLiteral("its density is none of auto, on and off");
+    }
     if (style.sort != BarSort::AsInFile || style.showCount != 0 || style.showBottom) {
         if (!kind.takesOrder)
             return start + QStringLiteral("it takes no order and no count of items shown");

@@ -3,6 +3,7 @@
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "panel/ColourChooser.h"
+#include "planes/PlaneStyle.h"
 #include "planes/ScatterLayout.h"
 
 #include <QComboBox>
@@ -16,6 +17,12 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     yBox = new QComboBox;
     sizeBox = new QComboBox;
     colourBox = new ColourChooser;
+    densityBox = new QComboBox;
+    densityBox->addItem(tr("auto"), PointDensity::Auto);
+    densityBox->addItem(tr("on"), PointDensity::Shaded);
+    densityBox->addItem(tr("off"), PointDensity::Points);
+    densityBox->setToolTip(tr("Shade each pixel by how many points it holds, on a log scale "
+                              "(auto: above 100,000 points, unless coloured by a column)"));
     createCommonWidgets();
     build(proposal);
     clearColumns();
@@ -26,8 +33,11 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
 
 int ScatterTab::addChoosers(QGridLayout* grid)
 {
-    const std::pair<const char*, QComboBox*> choosers[] = {
-        {"x", xBox}, {"y", yBox}, {"size", sizeBox}, {"colour", colourBox}};
+    const std::pair<const char*, QComboBox*> choosers[] = {{"x", xBox},
+                                                           {"y", yBox},
+                                                           {"size", sizeBox},
+                                                           {"colour", colourBox},
+                                                           {"density", densityBox}};
     int gridRow = 0;
     for (const auto& [name, box] : choosers) {
         auto* label = new QLabel(tr(name));
@@ -85,6 +95,7 @@ PlaneStyle ScatterTab::chosenStyle() const
 {
     PlaneStyle style;
     style.colourColumn = colourBox->chosenColumn();
+    style.density = densityBox->currentData().toInt();
     return style;
 }
 

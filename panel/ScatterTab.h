@@ -5,7 +5,8 @@
 class ColourChooser;
 
 // The scatter plot tab: an x and a y column of numbers, the column of numbers the points' sizes
-// follow, or "none", and the column whose values colour them, or "none" (green).
+// follow, or "none", the column whose values colour them, or "none" (green), and whether each
+// pixel is shaded by how many points it holds ("auto": above 100,000 points).
 class ScatterTab : public PlaneTab
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     QComboBox* yBox = nullptr;
     QComboBox* sizeBox = nullptr;
     ColourChooser* colourBox = nullptr;
+    QComboBox* densityBox = nullptr;
 
     void clearColumns() override;
     void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;

@@ -29,8 +29,25 @@ namespace PlaneGeometry {
 
 Point3 localToWorld(const PlanePose& pose, const Point3& local)
 {
-    const Point3 turned = turnAboutY(turnAboutX(local, pose.rotX), pose.rotY);
-    return {turned.x + pose.x, turned.y + pose.y, turned.z + pose.z};
+    return PoseToWorld(pose)(local);
+}
+
+PoseToWorld::PoseToWorld(const PlanePose& pose) : at(pose)
+{
+    const float x = pose.rotX * degreesToRadians;
+    const float y = pose.rotY * degreesToRadians;
+    cosX = std::cos(x);
+    sinX = std::sin(x);
+    cosY = std::cos(y);
+    sinY = std::sin(y);
+}
+
+Point3 PoseToWorld::operator()(const Point3& p) const
+{
+    // turned about x, then about y, as turnAboutX and turnAboutY do
+    const Point3 q{p.x, cosX * p.y - sinX * p.z, sinX * p.y + cosX * p.z};
+    const Point3 turned{cosY * q.x + sinY * q.z, q.y, -sinY * q.x + cosY * q.z};
+    return {turned.x + at.x, turned.y + at.y, turned.z + at.z};
 }
 
 Point3 worldToLocal(const PlanePose& pose, const Point3& world)

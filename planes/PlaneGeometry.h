@@ -24,6 +24,21 @@ struct PlanePose
 namespace PlaneGeometry {
 
 Point3 localToWorld(const PlanePose& pose, const Point3& local);
+// localToWorld for many points of one pose: the turns' cosines and sines worked out once, the
+// same floats for every point.
+class PoseToWorld
+{
+public:
+    explicit PoseToWorld(const PlanePose& pose);
+    Point3 operator()(const Point3& local) const;
+
+private:
+    PlanePose at;
+    float cosX = 1.0f;
+    float sinX = 0.0f;
+    float cosY = 1.0f;
+    float sinY = 0.0f;
+};
 // The inverse: translate back, turn by -rotY about y, then by -rotX about x.
 Point3 worldToLocal(const PlanePose& pose, const Point3& world);
 

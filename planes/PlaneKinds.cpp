@@ -409,6 +409,7 @@ std::vector<PlaneKindRow> makeRows()
     scatter.title = "scatter plot";
     scatter.listName = "scatter plot";
     scatter.create = &create<planeScatter>;
+    scatter.takesDensity = true;
     scatter.refusal = &scatterRefusal;
     scatter.wrongColumnType = &scatterColumnTypes;
     scatter.hoverText = &scatterHover;

@@ -41,6 +41,8 @@ struct PlaneKindRow
     // A bin count and a log axis (a histogram); what to show of each group (Aggregate).
     bool takesBins = false;
     bool takesAggregate = false;
+    // Whether it can shade its points by how many a pixel holds (PlaneStyle::density).
+    bool takesDensity = false;
 
     // Why the plane cannot take `columns` of these types, as the tab would not offer them (a bar
     // chart's title is a column of text); the end of a line that starts with the plane. Empty

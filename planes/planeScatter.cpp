@@ -4,6 +4,7 @@
 
 #include "planes/ColourLegend.h"
 #include "planes/GlyphOutlines.h"
+#include "planes/ScatterDensity.h"
 #include "planes/ScatterSplat.h"
 
 #include <algorithm>
@@ -196,8 +197,27 @@ void planeScatter::drawPoints()
     std::vector<int> rows;
     layout.vertices(*table, xy, batches, coloured() ? &rows : nullptr);
     pointDraws = 0;
+    densityMost = 0;
     if (batches.empty())
         return;
+    int points = 0;
+    for (const ScatterLayout::Batch& batch : batches)
+        points += batch.count;
+    if (ScatterDensity::shades(style.density, points, coloured())) {
+        // each pixel by how many points it holds
+        ScatterDensity density(1024, 768);
+        for (const ScatterLayout::Batch& batch : batches) {
+            const auto first = static_cast<size_t>(batch.first) * 2;
+            const auto end = first + static_cast<size_t>(batch.count) * 2;
+            for (size_t i = first; i < end; i += 2)
+                density.add(xy[i] * 1024.0f, xy[i + 1] * 768.0f, batch.diameter);
+        }
+        densityMost = density.most();
+        const ScatterSplat::Box box = density.touched();
+        if (box.width > 0)
+            drawPicture(density.rgba(box), box);
+        return;
+    }
     // The points are laid into one picture of the target's pixels and drawn as one textured
     // rectangle: whatever the rows, the driver sees one primitive, not one per point.
     ScatterSplat splat(1024, 768);
@@ -231,9 +251,12 @@ void planeScatter::drawPoints()
     const ScatterSplat::Box box = splat.touched();
     if (box.width == 0)
         return;
-    const std::vector<std::uint8_t> pixels =
-        coloured() ? splat.rgba(box) : splat.rgba(0, 255, 0, box);
+    drawPicture(coloured() ? splat.rgba(box) : splat.rgba(0, 255, 0, box), box);
+}
 
+void planeScatter::drawPicture(const std::vector<std::uint8_t>& pixels,
+                               const ScatterSplat::Box& box)
+{
     GLuint picture = 0;
     glGenTextures(1, &picture);
     glBindTexture(GL_TEXTURE_2D, picture);
@@ -269,6 +292,10 @@ void planeScatter::drawPoints()
 
 void planeScatter::drawLegend()
 {
+    if (densityMost > 0) {
+        drawDensityLegend();
+        return;
+    }
     if (!coloured())
         return;
     // above the plot's right end, clear of the y column's name over its left end
@@ -278,6 +305,29 @@ void planeScatter::drawLegend()
         {584.0f, 732.0f, 1020.0f, 766.0f}, [this](const QString& text) {
             return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
         });
+    legend.draw(font);
+}
+
+void planeScatter::drawDensityLegend()
+{
+    // The log scale from one point a pixel to the most, marked at the powers of ten, where the
+    // colour legend would stand.
+    const double top = std::log10(static_cast<double>(std::max(densityMost, 2)));
+    const auto widthOf = [this](const QString& text) {
+        return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
+    };
+    ColourLegend legend(ColourScale(0.0, top), QStringLiteral("points per pixel"),
+                        {584.0f, 732.0f, 1020.0f, 766.0f}, widthOf);
+    legend.ticks.clear();
+    for (const int count : ScatterDensity::legendCounts(densityMost)) {
+        ColourLegend::Tick tick;
+        tick.x =
+            legend.bar.left + static_cast<float>(std::log10(static_cast<double>(count)) / top) *
+                                  (legend.bar.right - legend.bar.left);
+        tick.label = QString::number(count);
+        tick.labelLeft = tick.x - widthOf(tick.label) / 2.0f;
+        legend.ticks.push_back(tick);
+    }
     legend.draw(font);
 }
 

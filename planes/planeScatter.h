@@ -5,6 +5,7 @@
 #include "planes/ColourScale.h"
 #include "planes/OutlineFont.h"
 #include "planes/ScatterLayout.h"
+#include "planes/ScatterSplat.h"
 #include "planes/planeBase.h"
 
 #include <QString>
@@ -48,11 +49,18 @@ public:
     // one picture of them all, whatever the rows.
     int chartDraws = 0;
     int pointDraws = 0;
+    // The most points a pixel held when the plot was last shaded by density; 0 when its points
+    // were drawn as points.
+    int densityMost = 0;
 
 private:
     void drawAxes();
     void drawPoints();
     void drawLegend();
+    void drawDensityLegend();
+    // A picture of `box`'s pixels of the plot, RGBA bytes bottom row first, drawn as one
+    // textured rectangle.
+    void drawPicture(const std::vector<std::uint8_t>& pixels, const ScatterSplat::Box& box);
     // The picked rows' points and the highlighted one, yellow in a dark ring.
     void drawLit();
     bool coloured() const { return style.colourColumn >= 0; }

@@ -111,14 +111,14 @@ public:
         const QJsonObject object = value.toObject();
         if (!value.isObject())
             return fail(QStringLiteral("plane %1 is not an object").arg(number));
-        if (!onlyKeys(object,
-                      {QStringLiteral("kind"), QStringLiteral("columns"),
-                       QStringLiteral("position"), QStringLiteral("rotation"),
-                       QStringLiteral("flat"), QStringLiteral("highlighted"),
-                       QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
-                       QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("bins"),
-                       QStringLiteral("log"), QStringLiteral("aggregate")},
-                      where))
+        if (!onlyKeys(
+                object,
+                {QStringLiteral("kind"), QStringLiteral("columns"), QStringLiteral("position"),
+                 QStringLiteral("rotation"), QStringLiteral("flat"), QStringLiteral("highlighted"),
+                 QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
+                 QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("bins"),
+                 QStringLiteral("log"), QStringLiteral("aggregate"), QStringLiteral("density")},
+                where))
             return false;
         const PlaneKindRow* kind =
             PlaneKinds::byFileName(object.value(QStringLiteral("kind")).toString());
@@ -225,6 +225,18 @@ public:
             out.showCount = count.toInt();
             out.showBottom = top.isUndefined();
         }
+        const QJsonValue density = object.value(QStringLiteral("density"));
+        if (!density.isUndefined()) {
+            if (!kind.takesDensity)
+                return fail(QStringLiteral("a %1 plane takes no \"density\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            if (density.toString() == QLatin1String("on"))
+                out.density = PointDensity::Shaded;
+            else if (density.toString() == QLatin1String("off"))
+                out.density = PointDensity::Points;
+            else
+                return fail(QStringLiteral("\"density\"%1 must be \"on\" or \"off\"").arg(where));
+        }
         return binsAndAggregate(object, kind, where, out);
     }
 
@@ -324,6 +336,10 @@ QByteArray ViewFile::toJson() const
             plane.insert(QStringLiteral("aggregate"), p.aggregate == Aggregate::Sum
                                                           ? QStringLiteral("sum")
                                                           : QStringLiteral("mean"));
+        if (p.density == PointDensity::Shaded || p.density == PointDensity::Points)
+            plane.insert(QStringLiteral("density"), p.density == PointDensity::Shaded
+                                                        ? QStringLiteral("on")
+                                                        : QStringLiteral("off"));
         list.append(plane);
     }
     root.insert(QStringLiteral("planes"), list);

@@ -38,6 +38,8 @@ struct ViewPlane
     int bins = 0;
     bool logAxis = false;
     int aggregate = 0;
+    // A scatter plot's shading by density (PointDensity): "on", "off", or left out for auto.
+    int density = 0;
 };
 
 // A saved view: the data file and every plane, as a small JSON document.

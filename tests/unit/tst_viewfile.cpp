@@ -62,7 +62,13 @@ void ViewFileTest::roundTrip()
     ViewPlane map;
     map.kind = PlaneKind::Map;
     map.colour = {3, QStringLiteral("y")};
-    view.planes = {bar, pie, sorted, map};
+    ViewPlane shaded;
+    shaded.kind = PlaneKind::Scatter;
+    shaded.columns = {{4, QStringLiteral("population")}, {5, QStringLiteral("income")}};
+    shaded.density = PointDensity::Shaded;
+    ViewPlane points = shaded;
+    points.density = PointDensity::Points;
+    view.planes = {bar, pie, sorted, map, shaded, points};
     QVERIFY(!view.toJson().contains("picked")); // no pick, no key: written as before
     QVERIFY(!view.toJson().contains("bundle"));
     view.picked = {3, 17, 400000};
@@ -74,10 +80,10 @@ void ViewFileTest::roundTrip()
     QCOMPARE(read.dataFile, view.dataFile);
     QCOMPARE(read.proposal.x, 4.0f);
     QCOMPARE(read.proposal.z, -5.0f);
-    QCOMPARE(read.planes.size(), size_t(4));
+    QCOMPARE(read.planes.size(), size_t(6));
     QCOMPARE(read.picked, view.picked);
     QCOMPARE(read.bundle, view.bundle);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 6; ++i) {
         const ViewPlane& a = view.planes[i];
         const ViewPlane& b = read.planes[i];
         QCOMPARE(b.kind, a.kind);
@@ -90,6 +96,7 @@ void ViewFileTest::roundTrip()
         QCOMPARE(b.sort, a.sort);
         QCOMPARE(b.showCount, a.showCount);
         QCOMPARE(b.showBottom, a.showBottom);
+        QCOMPARE(b.density, a.density);
         QCOMPARE(b.columns.size(), a.columns.size());
         for (size_t c = 0; c < a.columns.size(); ++c) {
             QCOMPARE(b.columns[c].index, a.columns[c].index);
@@ -100,10 +107,12 @@ void ViewFileTest::roundTrip()
     const QByteArray json = view.toJson();
     ViewFile plain = view;
     plain.planes = {bar, pie};
-    for (const char* key : {"colour\"", "sort", "top", "bottom"})
+    for (const char* key : {"colour\"", "sort", "top", "bottom", "density"})
         QVERIFY(!plain.toJson().contains(key));
     QVERIFY(json.contains("\"bottom\": 10"));
     QVERIFY(json.contains("\"sort\": \"descending\""));
+    QVERIFY(json.contains("\"density\": \"on\""));
+    QVERIFY(json.contains("\"density\": \"off\""));
 }
 
 void ViewFileTest::refused_data()
@@ -220,6 +229,15 @@ void ViewFileTest::refused_data()
                            << QStringLiteral("\"top\" in plane 1 must be a whole number of 1");
     QTest::newRow("bottom 2.5") << viewWith(barStart + R"("bottom": 2.5})")
                                 << QStringLiteral("\"bottom\" in plane 1 must be a whole number");
+    QTest::newRow("a map shaded by density")
+        << viewWith(R"({"kind": "map", "density": "on", "position": [1, 2, -3],
+                        "rotation": [0, 30]})")
+        << QStringLiteral("a map plane takes no \"density\" in plane 1");
+    QTest::newRow("a density that is none")
+        << viewWith(R"({"kind": "scatter", "columns": [{"index": 0, "name": "a"},
+                        {"index": 1, "name": "b"}], "density": "auto", "position": [1, 2, -3],
+                        "rotation": [0, 30]})")
+        << QStringLiteral("\"density\" in plane 1 must be \"on\" or \"off\"");
     QTest::newRow("top and bottom")
         << viewWith(barStart + R"("top": 3, "bottom": 3})") << QStringLiteral("not both");
     QByteArray planes = mapPlane;
