@@ -2,12 +2,14 @@
 
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
+#include "data/NearestNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -76,16 +78,33 @@ struct Regions
     QHash<QString, int> exact;
     QHash<QString, int> loose;
 
+    // Regions are found by their names and, where the map set has one, by their second key
+    // (a column named "key": an ISO code, say), so a table joins by whichever its first column
+    // holds.
     explicit Regions(const DataTable& mapTable)
     {
-        for (int r = 0; r < mapTable.getRowCount(); ++r) {
-            const QString name = mapTable.getCell(r, 0).text;
-            exact.insert(name, r);
-            // The first region of a folded spelling keeps it.
-            const QString key = folded(name);
-            if (!loose.contains(key))
-                loose.insert(key, r);
+        const std::vector<QString> names = mapTable.getColumnNames();
+        const auto key = std::find(names.begin() + std::min<std::ptrdiff_t>(4, names.size()),
+                                   names.end(), QStringLiteral("key"));
+        const int keyColumn = key == names.end() ? -1 : int(key - names.begin());
+        for (int column : {0, keyColumn}) {
+            if (column < 0)
+                continue;
+            for (int r = 0; r < mapTable.getRowCount(); ++r)
+                add(mapTable.getCell(r, column).text, r);
         }
+    }
+
+    void add(const QString& name, int r)
+    {
+        if (name.isEmpty())
+            return;
+        // The first region of a spelling keeps it: names before keys.
+        if (!exact.contains(name))
+            exact.insert(name, r);
+        const QString key = folded(name);
+        if (!loose.contains(key))
+            loose.insert(key, r);
     }
 
     int find(const QString& name) const
@@ -123,6 +142,26 @@ QStringList distinct(const QStringList& names)
         result << name;
     }
     return result;
+}
+
+// The names the map set lacks, each with the regions it most likely meant, for the user to fix:
+// "\"Guatamala\" (did you mean \"Guatemala\"?), \"Atlantis\"". Only the first few are looked up.
+QString suggestedNames(const QStringList& notOnMap, const QStringList& withoutRow, int shown = 5)
+{
+    QStringList parts;
+    for (int i = 0; i < notOnMap.size() && i < shown; ++i) {
+        QString part = quoted(notOnMap[i]);
+        QStringList near;
+        for (const QString& region : NearestNames::nearest(notOnMap[i], withoutRow))
+            near << quoted(region);
+        if (!near.isEmpty())
+            part += QStringLiteral(" (did you mean %1?)").arg(near.join(QStringLiteral(", ")));
+        parts << part;
+    }
+    QString text = parts.join(QStringLiteral(", "));
+    if (notOnMap.size() > shown)
+        text += QStringLiteral(", \u2026 (%1 in all)").arg(notOnMap.size());
+    return text;
 }
 
 } // namespace
@@ -333,7 +372,8 @@ Outcome join(DataTable& table, const QString& tablePath, const QString& mapSet,
                          .arg(outcome.notOnMap.size() == 1
                                   ? QStringLiteral("1 name")
                                   : QStringLiteral("%1 names").arg(outcome.notOnMap.size()),
-                              QFileInfo(bestPath).fileName(), nameList(outcome.notOnMap));
+                              QFileInfo(bestPath).fileName(),
+                              suggestedNames(outcome.notOnMap, outcome.withoutRow));
     return outcome;
 }
 

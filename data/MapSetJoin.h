@@ -35,7 +35,10 @@ using KeyTexts = std::function<std::vector<QString>()>;
 
 // Looks for the map set in `mapSet` (a folder, or one data file) when it is given, else among
 // the data files beside `tablePath`, and takes the one that knows most of the table's names.
-// Names are compared as written, then without case and surrounding spaces. A map set beside
+// Names are compared as written, then without case and surrounding spaces; a map set with a
+// column named "key" after its anchors (plexima-mapset --key-field) is matched by those keys
+// too, so a table of codes joins as one of names does. Names the map set lacks are listed with
+// the unmatched regions nearest to them ("did you mean"). A map set beside
 // the file must know at least half of the names; a named one at least one. The table becomes:
 // its first column as text (a matched row takes the map set's spelling, which names its
 // picture), the map set's short and x and y columns, then the rest of its own columns;

@@ -24,7 +24,8 @@ namespace {
 
 const char usage[] =
     "usage: plexima-mapset INPUT --name-field FIELD --out DIR [--label-field FIELD] "
-    "[--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] [--force]";
+    "[--key-field FIELD] [--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] "
+    "[--force]";
 
 const char help[] =
     R"(Makes a map set for Plexima from a polygon layer: DIR/map/ with the map and one
@@ -38,6 +39,8 @@ cut-out per region, DIR/INPUT-NAME.txt with one row per region, and DIR/report.t
   --label-field FIELD   the attribute shown as each region's label (the data file's short column);
                         by default a field such as short, code, iso_a2 or postal, else the name's
                         first letters
+  --key-field FIELD     a second key a table may name the regions by (an ISO code, say): kept as
+                        the data file's column "key", written as text
   --layer NAME          which layer of a file that has several
   --projection PROJ     any projection PROJ reads (+proj=... or EPSG:n); by default an equal-area
                         projection fitted to where the regions are
@@ -93,14 +96,22 @@ QString firstFew(const QStringList& items, int few = 10)
     return shown.join(QStringLiteral(", "));
 }
 
+// The data file: name, short, x, y, the second key when `keyField` (an index into the layer's
+// kept fields) is one, then the layer's other kept fields.
 QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& names,
-                     const GdalLayer& layer, const QString& nameHeader)
+                     const GdalLayer& layer, const QString& nameHeader, int keyField)
 {
     QStringList header{field(nameHeader), QStringLiteral("short"), QStringLiteral("x"),
                        QStringLiteral("y")};
     QStringList types{QStringLiteral("string"), QStringLiteral("string"), QStringLiteral("float"),
                       QStringLiteral("float")};
+    if (keyField >= 0) {
+        header << QStringLiteral("key");
+        types << QStringLiteral("string");
+    }
     for (int k = 0; k < layer.keptFields.size(); ++k) {
+        if (k == keyField)
+            continue;
         QString name = field(layer.keptFields[k]);
         while (header.contains(name, Qt::CaseInsensitive))
             name = QStringLiteral("layer ") + name; // one column per name
@@ -117,8 +128,12 @@ QString dataFileText(const MapSetLayout& layout, const MapSetNames::Result& name
             layout.regions[i].name, field(code),
             MapSetWriter::planeUnits(layout.regions[i].corner.x(), layout.width),
             MapSetWriter::planeUnits(layout.height - layout.regions[i].corner.y(), layout.height)};
-        for (const QString& cell : layer.cells[feature])
-            row << field(cell);
+        if (keyField >= 0)
+            row << field(layer.cells[feature][size_t(keyField)]);
+        for (size_t k = 0; k < layer.cells[feature].size(); ++k) {
+            if (int(k) != keyField)
+                row << field(layer.cells[feature][k]);
+        }
         lines << row.join(QLatin1Char(';'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -146,6 +161,9 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption labelOption(QStringLiteral("label-field"),
                                          QStringLiteral("the attribute labelling each region"),
                                          QStringLiteral("FIELD"));
+    const QCommandLineOption keyOption(QStringLiteral("key-field"),
+                                       QStringLiteral("a second key of each region"),
+                                       QStringLiteral("FIELD"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("the map set folder"),
                                        QStringLiteral("DIR"));
     const QCommandLineOption layerOption(QStringLiteral("layer"), QStringLiteral("the layer"),
@@ -161,7 +179,7 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("write beside files of one's own"));
     const QCommandLineOption helpOption(QStringLiteral("help"), QStringLiteral("this text"));
-    parser.addOptions({nameOption, labelOption, outOption, layerOption, projectionOption,
+    parser.addOptions({nameOption, labelOption, keyOption, outOption, layerOption, projectionOption,
                        sizeOption, flipOption, forceOption, helpOption});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("a polygon layer"));
     if (!parser.parse(QStringList{QStringLiteral("plexima-mapset")} + arguments)) {
@@ -251,6 +269,19 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                            }))));
     for (const QString& note : layer.notes)
         progress(note);
+    // The second key is one of the attributes the data file keeps anyway, moved to its place.
+    int keyField = -1;
+    if (parser.isSet(keyOption)) {
+        const QString key = parser.value(keyOption);
+        if (key == parser.value(nameOption) || key == parser.value(labelOption))
+            return fail(
+                QStringLiteral("--key-field %1 is the name or label field; name another").arg(key));
+        keyField = int(layer.keptFields.indexOf(key));
+        if (keyField < 0)
+            return fail(
+                QStringLiteral("no field \"%1\" with values in layer %2; its fields: %3")
+                    .arg(key, layer.layerUsed, layer.keptFields.join(QStringLiteral(", "))));
+    }
     progress(QStringLiteral("projected with %1").arg(layer.projectionUsed));
 
     // Regions that cannot be placed: a few are left out, each named; more than one in twenty
@@ -373,7 +404,8 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
         files << name;
         return true;
     };
-    if (!writeText(dataName, dataFileText(layout, names, layer, parser.value(nameOption))))
+    if (!writeText(dataName,
+                   dataFileText(layout, names, layer, parser.value(nameOption), keyField)))
         return fail(error);
 
     // with --force, the user's files stay; one where the map set would write is never replaced

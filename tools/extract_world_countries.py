@@ -58,6 +58,8 @@ def main():
         if match is None:
             match = name if name in known else ALIASES.get(name)
         properties = {"name": name, "short": codes.get(match) or EXTRA_CODES.get(name, "")}
+        # the ISO 3166-1 numeric code, as text with its zeros: the map set's second key
+        properties["iso"] = iso or ""
         for prop, _, _ in FACTS:
             properties[prop] = number(facts[prop].get(match)) if match else None
         geometry["properties"] = properties

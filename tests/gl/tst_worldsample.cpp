@@ -98,9 +98,13 @@ private slots:
 
         waitFrames(3);
         // a country without a life expectancy has no bar, so no link to the map or the pie
+        const std::vector<QString> names = view->table->getColumnNames();
+        const int lifeExpectancy =
+            int(std::find(names.begin(), names.end(), QStringLiteral("life_expectancy")) -
+                names.begin());
         int withBar = 0;
         for (int r = 0; r < view->table->getRowCount(); ++r)
-            withBar += view->table->isMissing(r, 7) ? 0 : 1;
+            withBar += view->table->isMissing(r, lifeExpectancy) ? 0 : 1;
         QVERIFY(withBar > 150 && withBar < 177);
         QCOMPARE(scene->linksDrawn, 2 * withBar);
 

@@ -649,6 +649,47 @@ private slots:
                                     QStringLiteral("Twin|TW|C3|Iowa")}));
     }
 
+    // A second key is kept as the column "key" right after the anchors, as text; a field the
+    // layer lacks, or the name field itself, is refused.
+    void secondKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("an attribute") << QStringLiteral("id") << 0 << QString();
+        QTest::newRow("no such field")
+            << QStringLiteral("iso") << 1 << QStringLiteral("no field \"iso\" with values");
+        QTest::newRow("the name field")
+            << QStringLiteral("name") << 1 << QStringLiteral("is the name or label field");
+    }
+
+    void secondKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QTemporaryDir work;
+        const QString input =
+            writeFile(work.filePath(QStringLiteral("places.geojson")), repeatedNames);
+        const QString dir = work.filePath(QStringLiteral("set"));
+        const Run run = runTool({input, QStringLiteral("--name-field"), QStringLiteral("name"),
+                                 QStringLiteral("--label-field"), QStringLiteral("label"),
+                                 QStringLiteral("--key-field"), key, QStringLiteral("--out"), dir});
+        QVERIFY2(run.status == status, qPrintable(run.err));
+        if (status != 0) {
+            QVERIFY2(run.err.contains(said), qPrintable(run.err));
+            return;
+        }
+        DataTable table;
+        QVERIFY(table.load(dir + QStringLiteral("/places.txt")));
+        QCOMPARE(table.getColumnNames(),
+                 (std::vector<QString>{QStringLiteral("name"), QStringLiteral("short"),
+                                       QStringLiteral("x"), QStringLiteral("y"),
+                                       QStringLiteral("key"), QStringLiteral("state")}));
+        QCOMPARE(table.getColumnTypes()[4], int(ColumnType::String));
+        QCOMPARE(table.getCell(1, 4).text, QStringLiteral("B2"));
+    }
+
     // One region without polygons among many is left out by name; the report has every list.
     void namesWhatIsLeftOut()
     {

@@ -2,6 +2,7 @@
 
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
+#include "data/NearestNames.h"
 #include "planes/MapLayout.h"
 
 #include <QApplication>
@@ -174,6 +175,78 @@ private slots:
         QVERIFY(!alone.joined);
         QVERIFY(alone.joinRefusal.isEmpty());
         QVERIFY(alone.lastMessage.isEmpty());
+    }
+
+    // A map set with a second key joins a table of codes as one of names; names it lacks are
+    // listed with the regions they most likely meant.
+    void joinsBySecondKeyAndSuggests_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("by the key, codes with zeros")
+            << QByteArray("iso,rate\n032,1\n840,2\n999,3\n")
+            << QStringList{QStringLiteral("Argentina"), QStringLiteral("United States of America"),
+                           QStringLiteral("999")}
+            << QStringLiteral("1 name not in the map set countries.txt: \"999\"");
+        QTest::newRow("by name, misspelt and shortened")
+            << QByteArray("country,rate\nArgentina,1\nGuatamala,2\nUnited States,3\nKorea,4\n"
+                          "Atlantis,5\n")
+            << QStringList{QStringLiteral("Argentina"), QStringLiteral("Guatamala"),
+                           QStringLiteral("United States"), QStringLiteral("Korea"),
+                           QStringLiteral("Atlantis")}
+            << QStringLiteral("4 names not in the map set countries.txt: \"Guatamala\" (did you "
+                              "mean \"Guatemala\"?), \"United States\" (did you mean \"United "
+                              "States of America\"?), \"Korea\" (did you mean \"Dem. Rep. "
+                              "Korea\", \"Korea, Republic of\"?), \"Atlantis\"");
+    }
+
+    void joinsBySecondKeyAndSuggests()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, names);
+        QFETCH(QString, said);
+        const QString countries = root.filePath(QStringLiteral("countries"));
+        QVERIFY(QDir().mkpath(countries + QStringLiteral("/map")));
+        QVERIFY(writeFile(countries + QStringLiteral("/countries.txt"),
+                          "name;short;x;y;key\nstring;string;float;float;string\n"
+                          "Argentina;AR;0.3;0.2;032\nGuatemala;GT;0.2;0.6;320\n"
+                          "United States of America;US;0.2;0.7;840\n"
+                          "Korea, Republic of;KR;0.8;0.6;410\nDem. Rep. Korea;KP;0.8;0.65;408\n"));
+        DataTable table;
+        QVERIFY(load(table, csv, countries));
+        QVERIFY2(table.joined, qPrintable(table.lastMessage));
+        QCOMPARE(table.getRowCount(), int(names.size()));
+        for (int r = 0; r < table.getRowCount(); ++r)
+            QCOMPARE(table.getCell(r, 0).text, names[r]);
+        QVERIFY2(table.lastMessage.contains(said), qPrintable(table.lastMessage));
+    }
+
+    // What "did you mean" offers: case, accents and punctuation do not count, a name within
+    // another is near, one letter off is near, a different name is not.
+    void nearestNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("accents and punctuation")
+            << QStringLiteral("cote divoire") << QStringList{QStringLiteral("Côte d'Ivoire")};
+        QTest::newRow("one letter off")
+            << QStringLiteral("GUATAMALA") << QStringList{QStringLiteral("Guatemala")};
+        QTest::newRow("words within") << QStringLiteral("United States")
+                                      << QStringList{QStringLiteral("United States of America")};
+        QTest::newRow("nothing near") << QStringLiteral("Atlantis") << QStringList{};
+        QTest::newRow("short and different") << QStringLiteral("Chile") << QStringList{};
+        QTest::newRow("empty") << QString() << QStringList{};
+    }
+
+    void nearestNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, offered);
+        const QStringList regions{QStringLiteral("Côte d'Ivoire"), QStringLiteral("Guatemala"),
+                                  QStringLiteral("United States of America"),
+                                  QStringLiteral("United Kingdom"), QStringLiteral("Chad")};
+        QCOMPARE(NearestNames::nearest(name, regions), offered);
     }
 
     void nameListQuotesAndCounts()
