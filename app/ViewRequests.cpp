@@ -84,6 +84,19 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
         request.style.bins = plane.bins;
         request.style.logAxis = plane.logAxis;
         request.style.aggregate = plane.aggregate;
+        request.style.classing = plane.classing;
+        request.style.classes = plane.classes;
+        request.style.dots = plane.dots;
+        if (plane.label.index >= 0) {
+            request.style.labelColumn = findColumn(names, plane.label);
+            if (request.style.labelColumn < 0) {
+                error = QStringLiteral("plane %1 is labelled by the column \"%2\", which the data "
+                                       "file no longer has")
+                            .arg(number)
+                            .arg(plane.label.name);
+                return false;
+            }
+        }
         request.style.density = plane.density;
         const QString refusal = PlaneRequestCheck::refusal(request, table);
         if (!refusal.isEmpty()) {

@@ -168,8 +168,15 @@ bool Window::finishLoad(bool read, const QString& path)
             continue;
         offered.push_back({static_cast<int>(i), name, types[i]});
     }
-    for (PlaneTab* tab : planeTabs)
+    // Any text column may name a chart's items, the map set's short names too.
+    std::vector<OfferedColumn> labels;
+    for (size_t i = 0; i < names.size() && i < types.size(); ++i)
+        if (types[i] == ColumnType::String)
+            labels.push_back({static_cast<int>(i), names[i], types[i]});
+    for (PlaneTab* tab : planeTabs) {
         tab->offerColumns(offered, glWidget->table->csv);
+        tab->offerLabelColumns(labels);
+    }
     // the links are bundled by a column of text, none after a load
     std::vector<std::pair<int, QString>> texts;
     for (const OfferedColumn& column : offered) {

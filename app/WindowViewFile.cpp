@@ -103,6 +103,11 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.bins = p->style.bins;
             plane.logAxis = p->style.logAxis;
             plane.aggregate = p->style.aggregate;
+            plane.classing = p->style.colourColumn >= 0 ? p->style.classing : 0;
+            plane.classes = p->style.classes;
+            plane.dots = p->style.dots;
+            if (p->style.labelColumn >= 0)
+                plane.label = ViewRequests::columnAt(names, p->style.labelColumn);
             plane.density = p->style.density;
             view.planes.push_back(plane);
         }

@@ -10,6 +10,7 @@
 #include "links/LinkRecords.h"
 #include "planes/planeBase.h"
 
+#include <algorithm>
 #include <utility>
 
 static_assert(sizeof(Point3) == 3 * sizeof(float), "curve points go to OpenGL as packed floats");
@@ -255,14 +256,38 @@ const LinkBundles::Centres& SceneLinks::pairCentres(const planeBase* a, const pl
     return centresMade.back().centres;
 }
 
+void SceneLinks::tellLinkedItems(const std::vector<std::vector<LinkPair>>* chainPairs)
+{
+    // Only the planes that draw something for their linked items hear of them.
+    for (const LinkRecord& record : linkRecords) {
+        planeBase* p = record.plane;
+        if (!p || !p->wantsLinkedItems())
+            continue;
+        std::vector<int> items;
+        for (std::size_t i = 0; chainPairs && i < chainPairs->size(); ++i) {
+            for (const LinkPair& pair : (*chainPairs)[i]) {
+                if (linkChain[i] == p)
+                    items.push_back(pair.itemA);
+                if (linkChain[i + 1] == p)
+                    items.push_back(pair.itemB);
+            }
+        }
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+        p->setLinked(std::move(items));
+    }
+}
+
 void SceneLinks::drawLinks()
 {
     buildLinkChain();
     linksDrawn = 0;
     linksThinned = false;
     ropes.clear();
-    if (linkChain.size() < 2)
+    if (linkChain.size() < 2) {
+        tellLinkedItems(nullptr);
         return;
+    }
 
     const bool moving = planeMoving() || thinOnce;
     thinOnce = false;
@@ -359,6 +384,9 @@ void SceneLinks::drawLinks()
         curvesDrawn += curves;
     }
     curveScratch.clear();
+    // A sample of the links while a plane moves says nothing of which items are linked.
+    if (!moving)
+        tellLinkedItems(&chainPairs);
     // A colour array leaves the current colour undefined; later passes expect white.
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

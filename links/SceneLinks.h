@@ -115,4 +115,7 @@ private:
     std::uint64_t centresPlaneSet = 0;
     std::uint64_t centresBundle = 0;
     const LinkBundles::Centres& pairCentres(const planeBase* a, const planeBase* b);
+    // Tells each plane that wants them the items the links of `chainPairs` (the chain's
+    // neighbouring pairs, as drawn) end at on it; none without.
+    void tellLinkedItems(const std::vector<std::vector<LinkPair>>* chainPairs);
 };

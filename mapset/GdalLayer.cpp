@@ -289,8 +289,9 @@ bool GdalLayer::read(const Request& request, QString* error)
                                            : fields.join(QStringLiteral(", ")));
         return false;
     };
+    // A layer read for its shapes alone (a second layer's outlines) names no field.
     const int nameIndex = int(fields.indexOf(request.nameField));
-    if (nameIndex < 0)
+    if (nameIndex < 0 && !request.nameField.isEmpty())
         return unknownField(request.nameField);
     int shortIndex = -1;
     if (!request.labelField.isEmpty()) {
@@ -347,7 +348,7 @@ bool GdalLayer::read(const Request& request, QString* error)
     layer->ResetReading();
     for (auto& feature : *layer) {
         const int ordinal = ++featureCount;
-        const QString name = feature->IsFieldSetAndNotNull(nameIndex)
+        const QString name = nameIndex >= 0 && feature->IsFieldSetAndNotNull(nameIndex)
                                  ? QString::fromUtf8(feature->GetFieldAsString(nameIndex))
                                  : QString();
         std::vector<QString> texts(size_t(fields.size()));

@@ -14,7 +14,7 @@ struct GdalLayer
     {
         QString input;
         QString layerName;  // empty: the first layer
-        QString nameField;  // the attribute that names each region
+        QString nameField;  // the attribute that names each region; empty for shapes alone
         QString labelField; // empty: a short code field found by its name, if any
         QString projection; // empty: an equal-area projection chosen from where the regions are
         bool flipY = false; // planar coordinates whose y runs downwards

@@ -31,7 +31,8 @@ QString MapSetNames::safeName(const QString& name, int ordinal)
             c == QLatin1Char(';') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             c = QLatin1Char('_');
     safe = cutToBytes(safe);
-    if (safe == QLatin1String("usa"))
+    // the map's own pictures: the map and the outlines of its groups
+    if (safe == QLatin1String("usa") || safe == QLatin1String("usa-outlines"))
         safe += QStringLiteral(" (region)");
     return safe;
 }

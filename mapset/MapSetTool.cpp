@@ -4,7 +4,9 @@
 #include "MapSetFolder.h"
 #include "MapSetLayout.h"
 #include "MapSetNames.h"
+#include "MapSetOutlines.h"
 #include "MapSetWriter.h"
+#include "TgaWriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -25,7 +28,7 @@ namespace {
 const char usage[] =
     "usage: plexima-mapset INPUT --name-field FIELD --out DIR [--label-field FIELD] "
     "[--key-field FIELD] [--layer NAME] [--projection PROJ] [--flip-y] [--size 1024x768] "
-    "[--force]";
+    "[--force] [--outline-layer LAYER | --outline-field FIELD]";
 
 const char help[] =
     R"(Makes a map set for Plexima from a polygon layer: DIR/map/ with the map and one
@@ -47,10 +50,15 @@ cut-out per region, DIR/INPUT-NAME.txt with one row per region, and DIR/report.t
   --flip-y              plane coordinates without a coordinate system run y downwards
   --size WxH            the map picture's size (default 1024x768, what the map plane shows)
   --force               write the map set beside files that are not a map set's (they are kept)
+  --outline-layer LAYER the outlines of another layer of INPUT's (the states beside the counties)
+                        drawn as thin dark lines over the regions
+  --outline-field FIELD outlines of the groups of regions that share FIELD's value, dissolved
   --help                this text
 
 Example:
   plexima-mapset counties.json --name-field id --label-field name --out counties
+  plexima-mapset counties-10m.json --layer counties --name-field id --outline-layer states \
+                 --out counties
   plexima counties/counties.txt
 )";
 
@@ -178,9 +186,16 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                         QStringLiteral("plane coordinates run y downwards"));
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("write beside files of one's own"));
+    const QCommandLineOption outlineLayerOption(QStringLiteral("outline-layer"),
+                                                QStringLiteral("a layer whose outlines to draw"),
+                                                QStringLiteral("LAYER"));
+    const QCommandLineOption outlineFieldOption(QStringLiteral("outline-field"),
+                                                QStringLiteral("the field whose groups to outline"),
+                                                QStringLiteral("FIELD"));
     const QCommandLineOption helpOption(QStringLiteral("help"), QStringLiteral("this text"));
     parser.addOptions({nameOption, labelOption, keyOption, outOption, layerOption, projectionOption,
-                       sizeOption, flipOption, forceOption, helpOption});
+                       sizeOption, flipOption, forceOption, outlineLayerOption, outlineFieldOption,
+                       helpOption});
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("a polygon layer"));
     if (!parser.parse(QStringList{QStringLiteral("plexima-mapset")} + arguments)) {
         err << "plexima-mapset: " << parser.errorText() << '\n' << usage << '\n';
@@ -193,6 +208,10 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (parser.positionalArguments().size() != 1 || !parser.isSet(nameOption) ||
         !parser.isSet(outOption)) {
         err << usage << '\n';
+        return 2;
+    }
+    if (parser.isSet(outlineLayerOption) && parser.isSet(outlineFieldOption)) {
+        err << "plexima-mapset: give --outline-layer or --outline-field, not both\n";
         return 2;
     }
     if (parser.value(outOption).trimmed().isEmpty()) {
@@ -382,6 +401,52 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 .arg(firstFew(tiny), reportPath),
             QStringLiteral("Regions too small to own a pixel:"), tiny);
 
+    // The groups to outline: by a field's values, or by the shapes of another layer.
+    std::vector<int> groups;
+    if (parser.isSet(outlineFieldOption)) {
+        const QString wanted = parser.value(outlineFieldOption);
+        const qsizetype k = layer.keptFields.indexOf(wanted);
+        std::vector<QString> texts;
+        for (size_t i = 0; i < layout.regions.size(); ++i) {
+            const auto feature = size_t(names.firstFeature[i]);
+            if (wanted == parser.value(nameOption))
+                texts.push_back(layout.regions[i].name);
+            else if (wanted == parser.value(labelOption) && !wanted.isEmpty())
+                texts.push_back(layer.labels[feature]);
+            else if (k >= 0)
+                texts.push_back(layer.cells[feature][size_t(k)]);
+        }
+        if (texts.size() != layout.regions.size())
+            return fail(QStringLiteral("no field \"%1\" to outline in layer %2; its fields: %3")
+                            .arg(wanted, layer.layerUsed,
+                                 (QStringList{parser.value(nameOption)} + layer.keptFields)
+                                     .join(QStringLiteral(", "))));
+        groups = MapSetOutlines::groupsByText(texts);
+        progress(QStringLiteral("outlining %1 groups of regions by %2")
+                     .arg(count(*std::max_element(groups.begin(), groups.end()) + 1))
+                     .arg(wanted));
+    } else if (parser.isSet(outlineLayerOption)) {
+        GdalLayer outlines;
+        progress(
+            QStringLiteral("reading layer %1 for outlines").arg(parser.value(outlineLayerOption)));
+        if (!outlines.read({input, parser.value(outlineLayerOption), QString(), QString(),
+                            layer.projectionUsed, parser.isSet(flipOption)},
+                           &error))
+            return fail(error);
+        if (outlines.features.empty())
+            return fail(QStringLiteral("layer %1 of %2 has no polygons to outline")
+                            .arg(outlines.layerUsed, input));
+        groups = MapSetOutlines::groupsByShape(names.regions, outlines.features);
+        const auto outside = std::count(groups.begin(), groups.end(), -1);
+        progress(
+            QStringLiteral("outlining %1 shapes of layer %2%3")
+                .arg(count(qsizetype(outlines.features.size())))
+                .arg(outlines.layerUsed)
+                .arg(outside > 0
+                         ? QStringLiteral("; %1 regions lie in none of them").arg(count(outside))
+                         : QString()));
+    }
+
     progress(QStringLiteral("writing %1 pictures").arg(layout.regions.size() + 1));
     const QString mapFolder = staging.filePath(QStringLiteral("map"));
     if (!QDir().mkpath(mapFolder) || !MapSetWriter::writePictures(layout, mapFolder, &error))
@@ -390,6 +455,12 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const MapSetLayout::Region& region : layout.regions)
         files << QStringLiteral("map/") + MapSetWriter::pictureFileName(region.name);
     files << QStringLiteral("map/") + MapSetWriter::mapFileName();
+    if (!groups.empty()) {
+        const QString name = QStringLiteral("map/") + MapSetOutlines::fileName();
+        if (!writeTga(MapSetOutlines::picture(layout, groups), staging.filePath(name), &error))
+            return fail(error);
+        files << name;
+    }
 
     const QString dataName = QFileInfo(input).completeBaseName() + QStringLiteral(".txt");
     progress(QStringLiteral("writing %1").arg(dataName));

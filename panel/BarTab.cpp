@@ -20,6 +20,8 @@ BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Ba
     sortBox->addItems({tr("as in the file"), tr("ascending"), tr("descending")});
     showBox = new QComboBox;
     showBox->addItems({tr("top"), tr("bottom")});
+    labelBox = new QComboBox;
+    labelBox->addItem(tr("default"), -1);
     countEdit = new QLineEdit;
     countEdit->setPlaceholderText(tr("all"));
     countEdit->setValidator(new QIntValidator(1, 999999999, countEdit));
@@ -57,7 +59,13 @@ int BarTab::addChoosers(QGridLayout* grid)
     grid->addWidget(sortBox, 3, 3, 1, 1);
     grid->addWidget(showBox, 4, 0, 1, 3);
     grid->addWidget(countEdit, 4, 3, 1, 1);
-    return 5;
+
+    auto* labelLabel = new QLabel(tr("label"));
+    labelLabel->setMaximumWidth(50);
+    labelBox->setMaximumWidth(115);
+    grid->addWidget(labelLabel, 5, 0, 1, 3);
+    grid->addWidget(labelBox, 5, 3, 1, 1);
+    return 6;
 }
 
 void BarTab::clearColumns()
@@ -65,6 +73,14 @@ void BarTab::clearColumns()
     sourceBox->clear();
     titleBox->clear();
     colourBox->clearColumns();
+    labelBox->clear();
+    labelBox->addItem(tr("default"), -1);
+}
+
+void BarTab::offerLabelColumns(const std::vector<OfferedColumn>& columns)
+{
+    for (const OfferedColumn& c : columns)
+        labelBox->addItem(c.name, c.index);
 }
 
 void BarTab::offerColumns(const std::vector<OfferedColumn>& columns, bool csv)
@@ -90,6 +106,7 @@ PlaneStyle BarTab::chosenStyle() const
     style.sort = sortBox->currentIndex() > 0 ? sortBox->currentIndex() : BarSort::AsInFile;
     style.showCount = countEdit->text().toInt();
     style.showBottom = style.showCount > 0 && showBox->currentIndex() == 1;
+    style.labelColumn = chosenColumn(labelBox);
     return style;
 }
 

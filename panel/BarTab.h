@@ -24,6 +24,10 @@ public:
 
     void clearColumns() override;
     void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;
+    void offerLabelColumns(const std::vector<OfferedColumn>& columns) override;
+    // The text column the items are named by in labels and tool tips; "default" for the kind's
+    // own.
+    QComboBox* labelBox = nullptr;
 
 protected:
     int addChoosers(QGridLayout* grid) override;

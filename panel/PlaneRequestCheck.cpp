@@ -1,4 +1,5 @@
 #include "panel/PlaneRequestCheck.h"
+#include "common/SceneTypes.h"
 
 #include "data/DataTable.h"
 #include "panel/PanelNumbers.h"
@@ -64,6 +65,28 @@ QString styleRefusal(const PlaneRequest& request, const DataTable& table, const 
                                           "descending");
         if (style.showCount < 0)
             return start + QStringLiteral("the count of bars shown must be 1 or more");
+    }
+    if (style.classing < ColourClassing::Continuous ||
+        style.classing > ColourClassing::NaturalBreaks)
+        return start + QStringLiteral("its scale is none of continuous, quantiles, equal intervals "
+                                      "and natural breaks");
+    if (style.classing != ColourClassing::Continuous &&
+        (style.classes < ColourClassing::fewestClasses ||
+         style.classes > ColourClassing::mostClasses))
+        return start + QStringLiteral("its scale takes %1 to %2 classes")
+                           .arg(ColourClassing::fewestClasses)
+                           .arg(ColourClassing::mostClasses);
+    if (style.dots < MapDots::Auto || style.dots > MapDots::None)
+        return start + QStringLiteral("its dots are none of auto, all and none");
+    if (style.labelColumn >= 0) {
+        const auto c = static_cast<size_t>(style.labelColumn);
+        if (request.kind != PlaneKind::Bar && request.kind != PlaneKind::Scatter)
+            return start + QStringLiteral("it takes no label column");
+        if (c >= table.columnTypes.size() || table.columnTypes[c] != ColumnType::String)
+            return start + QStringLiteral("its label column %1 is no column of text")
+                               .arg(c < table.columnNames.size()
+                                        ? QStringLiteral("\"%1\"").arg(table.columnNames[c])
+                                        : QString::number(style.labelColumn + 1));
     }
     return {};
 }

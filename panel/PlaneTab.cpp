@@ -22,7 +22,7 @@ PlaneTab::PlaneTab(int planeKind, QWidget* parent)
 void PlaneTab::createCommonWidgets()
 {
     planeBox = new QComboBox;
-    animateButton = new QPushButton(tr("to2D"));
+    animateButton = new QPushButton(tr("to 2D"));
     addButton = new QPushButton(tr("add plane"));
     removeButton = new QPushButton(tr("remove"));
     posX = new QLineEdit;
@@ -36,7 +36,7 @@ void PlaneTab::build(const Point3& proposal)
 {
     auto* pageLayout = new QVBoxLayout;
 
-    auto* posXLabel = new QLabel(tr("postion x:"));
+    auto* posXLabel = new QLabel(tr("position x:"));
     auto* posYLabel = new QLabel(tr("position y:"));
     auto* posZLabel = new QLabel(tr("position z:"));
     auto* rotXLabel = new QLabel(tr("rotation x:"));

@@ -57,13 +57,15 @@ public:
     // Lists a plane just added, as "map: 1", "map: 2", ...
     void listPlane();
     // A plane of this tab is shown flat: only the 2D/3D button stays usable. The button's text
-    // says where it sends the plane; it keeps its first text until the first flight.
+    // says where it sends the plane.
     void setLocked(bool locked);
     void showFlat(bool flat);
 
     // What a load leaves in the choosers: nothing, then the columns of the new table.
     virtual void clearColumns() {}
     virtual void offerColumns(const std::vector<OfferedColumn>& columns, bool csv);
+    // The text columns that can name a chart's items, the map set's short names among them.
+    virtual void offerLabelColumns(const std::vector<OfferedColumn>&) {}
     // A plane of this tab was added from its choosers (not from a view file).
     virtual void planeAdded() {}
 

@@ -17,6 +17,7 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
     yBox = new QComboBox;
     sizeBox = new QComboBox;
     colourBox = new ColourChooser;
+    labelBox = new QComboBox;
     densityBox = new QComboBox;
     densityBox->addItem(tr("auto"), PointDensity::Auto);
     densityBox->addItem(tr("on"), PointDensity::Shaded);
@@ -33,11 +34,9 @@ ScatterTab::ScatterTab(const Point3& proposal, QWidget* parent)
 
 int ScatterTab::addChoosers(QGridLayout* grid)
 {
-    const std::pair<const char*, QComboBox*> choosers[] = {{"x", xBox},
-                                                           {"y", yBox},
-                                                           {"size", sizeBox},
-                                                           {"colour", colourBox},
-                                                           {"density", densityBox}};
+    const std::pair<const char*, QComboBox*> choosers[] = {
+        {"x", xBox},           {"y", yBox},         {"size", sizeBox},
+        {"colour", colourBox}, {"label", labelBox}, {"density", densityBox}};
     int gridRow = 0;
     for (const auto& [name, box] : choosers) {
         auto* label = new QLabel(tr(name));
@@ -58,6 +57,14 @@ void ScatterTab::clearColumns()
     // the points all of one size, unless a column is chosen
     sizeBox->addItem(tr("none"), ScatterLayout::noSize);
     colourBox->clearColumns();
+    labelBox->clear();
+    labelBox->addItem(tr("default"), -1);
+}
+
+void ScatterTab::offerLabelColumns(const std::vector<OfferedColumn>& columns)
+{
+    for (const OfferedColumn& c : columns)
+        labelBox->addItem(c.name, c.index);
 }
 
 void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
@@ -95,6 +102,7 @@ PlaneStyle ScatterTab::chosenStyle() const
 {
     PlaneStyle style;
     style.colourColumn = colourBox->chosenColumn();
+    style.labelColumn = chosenColumn(labelBox);
     style.density = densityBox->currentData().toInt();
     return style;
 }

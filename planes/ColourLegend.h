@@ -10,7 +10,9 @@ class OutlineFont;
 
 // The legend of a plane coloured by a column, drawn into the plane's texture: on an opaque dark
 // backdrop, the column's name on the left, the scale as a bar on the right, and its round ticks
-// under the bar. Positions are in texels of the 1024 x 768 texture, from the bottom left.
+// under the bar. A classed scale shows the name above a bar of one swatch per class, with the
+// classes' limits under it. With `noData`, a grey swatch and "no data" under it all. Positions
+// are in texels of the 1024 x 768 texture, from the bottom left.
 class ColourLegend
 {
 public:
@@ -30,9 +32,14 @@ public:
     // Text height, in texels.
     static constexpr float textSize = 13.0f;
 
+    // The size of a legend's box, in texels.
+    static constexpr float boxWidth = 338.0f;
+    static float heightFor(const ColourScale& scale, bool noData);
+    static constexpr float noDataHeight = 18.0f;
+
     // Lays the legend out in `box`. `widthOf` gives a text's width in texels at textSize.
     ColourLegend(const ColourScale& scale, const QString& name, const Box& box,
-                 const std::function<float(const QString&)>& widthOf);
+                 const std::function<float(const QString&)>& widthOf, bool noData = false);
 
     ColourScale scale;
     Box box;
@@ -42,9 +49,20 @@ public:
     Box bar;
     std::vector<Tick> ticks;
     float tickBase = 0.0f;
+    // The "no data" line: its swatch and where its text starts; an empty swatch for none.
+    Box noDataSwatch;
+    float noDataLeft = 0.0f;
+    float noDataBase = 0.0f;
+    bool noData = false;
+    // One swatch per class of a classed scale, left to right.
+    std::vector<Box> swatches;
 
     // The box in plane units.
     Box planeBox() const;
     // Draws it in plane units into the bound render target; `font` must be created.
     void draw(OutlineFont& font) const;
+
+private:
+    void layOutClasses(const QString& name, float bottom,
+                       const std::function<float(const QString&)>& widthOf);
 };

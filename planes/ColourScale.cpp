@@ -1,6 +1,8 @@
 #include "planes/ColourScale.h"
 
 #include "data/DataTable.h"
+#include "planes/ColourClasses.h"
+#include "planes/PlaneStyle.h"
 #include "planes/RoundTicks.h"
 
 #include <algorithm>
@@ -81,6 +83,40 @@ ColourScale ColourScale::forColumn(const DataTable& table, int column)
     return low <= high ? ColourScale(low, high) : ColourScale();
 }
 
+ColourScale ColourScale::forColumn(const DataTable& table, int column, int classing, int classes)
+{
+    ColourScale scale = forColumn(table, column);
+    if (classing == ColourClassing::Continuous || !scale.valid)
+        return scale;
+    classes = std::clamp(classes, ColourClassing::fewestClasses, ColourClassing::mostClasses);
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(table.getRowCount()));
+    for (int row = 0; row < table.getRowCount(); ++row) {
+        const int type = table.getType(row, column);
+        if (type == ColumnType::Float || type == ColumnType::Percent)
+            values.push_back(table.getValue(row, column));
+    }
+    if (classing == ColourClassing::Quantiles)
+        scale.limits = ColourClasses::quantiles(std::move(values), classes);
+    else if (classing == ColourClassing::EqualIntervals)
+        scale.limits = ColourClasses::equalIntervals(values, classes);
+    else
+        scale.limits = ColourClasses::naturalBreaks(std::move(values), classes);
+    return scale;
+}
+
+QColor ColourScale::classColour(int index) const
+{
+    const int count = classes();
+    if (index < 0 || index >= count)
+        return missingColour();
+    if (scaleKind == Kind::Diverging) {
+        const auto c = static_cast<size_t>(index);
+        return colourAt(position((limits[c] + limits[c + 1]) / 2.0));
+    }
+    return colourAt(count > 1 ? static_cast<double>(index) / (count - 1) : 0.5);
+}
+
 double ColourScale::position(double value) const
 {
     if (!valid || !std::isfinite(value))
@@ -98,7 +134,9 @@ double ColourScale::position(double value) const
 QColor ColourScale::colourOf(double value) const
 {
     const double at = position(value);
-    return std::isnan(at) ? missingColour() : colourAt(at);
+    if (std::isnan(at))
+        return missingColour();
+    return classed() ? classColour(ColourClasses::classOf(limits, value)) : colourAt(at);
 }
 
 QColor ColourScale::colourAt(double at) const

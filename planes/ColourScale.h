@@ -21,6 +21,9 @@ public:
     // The scale of a column's finite values. Every plane coloured by the same column of one table
     // gets the same scale, so their colours can be compared.
     static ColourScale forColumn(const DataTable& table, int column);
+    // The same scale cut into `classes` classes (ColourClassing) of the column's finite values;
+    // Continuous gives forColumn's.
+    static ColourScale forColumn(const DataTable& table, int column, int classing, int classes);
 
     bool hasValues() const { return valid; }
     Kind kind() const { return scaleKind; }
@@ -31,7 +34,15 @@ public:
     // NaN for a missing value.
     double position(double value) const;
     // The colour of a value; missingColour() for NaN, infinities and a scale without values.
+    // A classed scale gives every value of a class its class's colour.
     QColor colourOf(double value) const;
+    // Classes: their limits (classes() + 1 numbers, lowest first; empty for a continuous scale)
+    // and each one's colour, spread over the whole scale (a diverging one: the colour of the
+    // class's middle value).
+    bool classed() const { return limits.size() >= 2; }
+    int classes() const { return classed() ? static_cast<int>(limits.size()) - 1 : 0; }
+    const std::vector<double>& classLimits() const { return limits; }
+    QColor classColour(int index) const;
     // The colour at a position along the scale, 0 to 1.
     QColor colourAt(double position) const;
     static QColor missingColour();
@@ -44,4 +55,5 @@ private:
     double highest = 0.0;
     bool valid = false;
     Kind scaleKind = Kind::Sequential;
+    std::vector<double> limits;
 };

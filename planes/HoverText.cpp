@@ -99,9 +99,11 @@ QString bar(const DataTable& table, int titleColumn, int valueColumn, int row)
     return text;
 }
 
-QString point(const DataTable& table, const std::vector<int>& columns, int row)
+QString point(const DataTable& table, const std::vector<int>& columns, int row, int labelColumn)
 {
-    const int titleColumn = table.getType(row, 0) == ColumnType::String ? 0 : -1;
+    const int titleColumn = labelColumn >= 0                              ? labelColumn
+                            : table.getType(row, 0) == ColumnType::String ? 0
+                                                                          : -1;
     QString text = rowTitle(table, titleColumn, row);
     for (const int column : columns) {
         if (column >= 0)

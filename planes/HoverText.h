@@ -29,8 +29,10 @@ QString region(const DataTable& table, int row);
 // place in a table that has places (a name its map set lacks).
 QString bar(const DataTable& table, int titleColumn, int valueColumn, int row);
 // A point of a scatter plot: the row's title (its first column when that is text, else "row 3"),
-// then "name: value" for each of `columns`; a negative column (no size column) is left out.
-QString point(const DataTable& table, const std::vector<int>& columns, int row);
+// then "name: value" for each of `columns`; a negative column (no size column) is left out. A
+// label column, when given, titles it instead.
+QString point(const DataTable& table, const std::vector<int>& columns, int row,
+              int labelColumn = -1);
 // Whether a row has a place on the map; true for a table without places at all.
 bool onMap(const DataTable& table, int row);
 // A column's sum over all rows, of the numbers as the file wrote them, and how many of its cells

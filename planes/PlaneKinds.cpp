@@ -148,7 +148,9 @@ QString barHover(const planeBase& p, int item, const DataTable& table)
 {
     const auto& bar = static_cast<const planeBar&>(p);
     return item < table.getRowCount()
-               ? HoverText::bar(table, bar.titleColumn(), bar.valueColumn(), item)
+               ? HoverText::bar(
+                     table, bar.style.labelColumn >= 0 ? bar.style.labelColumn : bar.titleColumn(),
+                     bar.valueColumn(), item)
                : QString();
 }
 
@@ -239,8 +241,9 @@ QString scatterHover(const planeBase& p, int item, const DataTable& table)
 {
     const auto& scatter = static_cast<const planeScatter&>(p);
     return item >= 0 && item < table.getRowCount()
-               ? HoverText::point(
-                     table, {scatter.xColumn(), scatter.yColumn(), scatter.sizeColumn()}, item)
+               ? HoverText::point(table,
+                                  {scatter.xColumn(), scatter.yColumn(), scatter.sizeColumn()},
+                                  item, scatter.style.labelColumn)
                : QString();
 }
 

@@ -3,6 +3,7 @@
 #include "planes/RegionMask.h"
 
 #include <QColor>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -21,4 +22,18 @@ public:
     // colourOf (asked only for rows whose mask covers something).
     static std::vector<uint8_t> paint(int rows, const std::function<RegionMask(int)>& maskOf,
                                       const std::function<QColor(int)>& colourOf);
+
+    // Paints `colour` into every texel of `rgba` that no region took where the map picture
+    // `land` (RGBA bytes of the same size, rows bottom-up) is fully opaque: land that no row
+    // stands for. Returns how many texels it painted.
+    static int paintUncovered(std::vector<uint8_t>& rgba, const std::vector<uint8_t>& land,
+                              const QColor& colour);
+    // Fewer uncovered texels than this are the map's own border strokes, not a region.
+    static constexpr int leastUncovered = 24;
+
+    // The box of `width` by `height` texels, 6 texels in from a corner of the plane, that covers
+    // the fewest filled texels of `rgba` (left, bottom, right, top). Ties go to the lower right,
+    // then the lower left, the upper right and the upper left.
+    static std::array<float, 4> emptiestCorner(const std::vector<uint8_t>& rgba, float width,
+                                               float height);
 };

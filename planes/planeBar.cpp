@@ -51,7 +51,9 @@ void planeBar::setData(std::vector<int> newColumns, const std::shared_ptr<const 
         maxValue = static_cast<float>(RoundTicks::roundUp(0.0, maxValue, tickSteps));
     places = order.isPlain() ? BarPlaces(layout(), table, valueColumn())
                              : BarPlaces(layout(), table, valueColumn(), std::move(order));
-    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn) : ColourScale();
+    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn, style.classing,
+                                                  style.classes)
+                         : ColourScale();
     base.drop();
 }
 
@@ -311,6 +313,8 @@ void planeBar::drawBars()
 
 QString planeBar::labelText(int row) const
 {
+    if (style.labelColumn >= 0)
+        return table->getCell(row, style.labelColumn).text;
     if (title < 0)
         return QString::number(row + 1);
     return table->getCell(row, labelColumn()).text;

@@ -359,6 +359,19 @@ bool planeBase::isPicked(int item) const
     return std::binary_search(picked.begin(), picked.end(), item);
 }
 
+void planeBase::setLinked(std::vector<int> items)
+{
+    if (items == linked)
+        return;
+    linked = std::move(items);
+    needsRedraw = true;
+}
+
+bool planeBase::isLinked(int item) const
+{
+    return std::binary_search(linked.begin(), linked.end(), item);
+}
+
 void planeBase::clearHighlight()
 {
     if (highlighted == -1)

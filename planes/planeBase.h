@@ -82,6 +82,11 @@ public:
     // changed.
     void setPicked(std::vector<int> items);
     bool isPicked(int item) const;
+    // The items the scene's links end at now, for a plane that draws something only for them
+    // (wantsLinkedItems); marks the plane for a redraw when they changed.
+    virtual bool wantsLinkedItems() const { return false; }
+    void setLinked(std::vector<int> items);
+    bool isLinked(int item) const;
 
     // Navigation.
     void showIcons();
@@ -125,6 +130,8 @@ public:
     // The items that stand for rows picked at once (brushing), ascending; empty without a pick.
     // Drawn like the highlighted item.
     std::vector<int> picked;
+    // The items the links end at, ascending; kept only while wantsLinkedItems().
+    std::vector<int> linked;
     // What the plane's request chose beyond its columns; set before setData, which reads it.
     PlaneStyle style;
 

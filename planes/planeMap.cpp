@@ -73,6 +73,8 @@ planeMap::~planeMap()
         glDeleteTextures(1, &mapTexture);
     if (fillTexture != 0)
         glDeleteTextures(1, &fillTexture);
+    if (outlineTexture != 0)
+        glDeleteTextures(1, &outlineTexture);
     for (unsigned int name : pictureTextures)
         if (name != 0)
             glDeleteTextures(1, &name);
@@ -176,19 +178,40 @@ int planeMap::dotSize(int row) const
 void planeMap::makeFill()
 {
     const int column = style.colourColumn;
-    colours = ColourScale::forColumn(*table, column);
-    const std::vector<uint8_t> rgba = RegionFill::paint(
+    colours = ColourScale::forColumn(*table, column, style.classing, style.classes);
+    bool missingRow = false;
+    std::vector<uint8_t> rgba = RegionFill::paint(
         static_cast<int>(rowSlots.size()),
         [this](int row) {
             return pictureSlot(row) < 0 ? RegionMask(MapLayout::Picture{})
                                         : RegionMask(picture(row));
         },
-        [this, column](int row) {
+        [this, column, &missingRow](int row) {
             const int type = table->getType(row, column);
             const bool number = type == ColumnType::Float || type == ColumnType::Percent;
-            return colours.colourOf(number ? table->getValue(row, column)
-                                           : std::numeric_limits<double>::quiet_NaN());
+            const double value =
+                number ? table->getValue(row, column) : std::numeric_limits<double>::quiet_NaN();
+            missingRow = missingRow || !std::isfinite(value);
+            return colours.colourOf(value);
         });
+    // The map's land that no row's region covers has no value either: grey, as missing values.
+    int uncovered = 0;
+    if (mapTexture != 0) {
+        GLint w = 0;
+        GLint h = 0;
+        glBindTexture(GL_TEXTURE_2D, mapTexture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        if (w == RegionMask::planeWidth && h == RegionMask::planeHeight) {
+            std::vector<uint8_t> land(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, land.data());
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            uncovered = RegionFill::paintUncovered(rgba, land, ColourScale::missingColour());
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    noData = missingRow || uncovered >= RegionFill::leastUncovered;
     glGenTextures(1, &fillTexture);
     glBindTexture(GL_TEXTURE_2D, fillTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -197,12 +220,13 @@ void planeMap::makeFill()
                  GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     font.create(-1, "Arial", 400);
+    legendPlace = RegionFill::emptiestCorner(rgba, ColourLegend::boxWidth,
+                                             ColourLegend::heightFor(colours, noData));
 }
 
 std::array<float, 4> planeMap::legendBox() const
 {
-    // the lower right corner, in texels
-    return {680.0f, 6.0f, 1018.0f, 50.0f};
+    return legendPlace;
 }
 
 void planeMap::drawLegend()
@@ -213,10 +237,50 @@ void planeMap::drawLegend()
     const std::array<float, 4> box = legendBox();
     const ColourLegend legend(
         colours, column < table->columnNames.size() ? table->columnNames[column] : QString(),
-        {box[0], box[1], box[2], box[3]}, [this](const QString& text) {
+        {box[0], box[1], box[2], box[3]},
+        [this](const QString& text) {
             return font.width(text.toLatin1().constData()) * ColourLegend::textSize;
-        });
+        },
+        noData);
     legend.draw(font);
+}
+
+void planeMap::drawOutlines()
+{
+    if (!outlinesRead) {
+        outlinesRead = true;
+        TargaImage lines;
+        lines.load(ResourcePath::resolveMapPicture(QStringLiteral("map/usa-outlines.tga"),
+                                                   table ? table->mapSetFolder : QString())
+                       .constData());
+        if (lines.width == RegionMask::planeWidth && lines.height == RegionMask::planeHeight &&
+            lines.storedBytesPerPixel() == 4)
+            outlineTexture = uploadPicture(lines);
+        if (outlineTexture != 0) {
+            // one line per texel, as the fill: no blur between them
+            glBindTexture(GL_TEXTURE_2D, outlineTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+    }
+    if (outlineTexture == 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, outlineTexture);
+    TexturedQuad::draw(0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+bool planeMap::dotsGiveWay() const
+{
+    return style.dots == MapDots::Auto && style.colourColumn >= 0;
+}
+
+bool planeMap::showsDot(int row) const
+{
+    if (style.dots == MapDots::None)
+        return false;
+    if (!dotsGiveWay())
+        return true;
+    return row == highlighted || isPicked(row) || isLinked(row);
 }
 
 int planeMap::itemCount() const
@@ -265,8 +329,25 @@ void planeMap::drawContent()
         drawPicked();
         return;
     }
-    if (!base.copyInto([this] { drawMap(-1); })) {
+    if (!base.copyInto([this] { drawLayer(-1, !dotsGiveWay()); })) {
         drawMap(highlighted);
+        return;
+    }
+    if (dotsGiveWay()) {
+        // The kept map has no dots: the lit region, and the dots of the rows lit now.
+        glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glEnable(GL_TEXTURE_2D);
+        if (regionTexture(highlighted) != 0) {
+            drawRegion(highlighted);
+            drawOutlines();
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+        constexpr float everywhere = std::numeric_limits<float>::infinity();
+        drawDots({-everywhere, -everywhere, everywhere, everywhere});
+        drawLegend();
+        glPopAttrib();
         return;
     }
     if (regionTexture(highlighted) == 0)
@@ -277,6 +358,7 @@ void planeMap::drawContent()
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
     const std::array<float, 4> box = drawRegion(highlighted);
+    drawOutlines();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     const float reachU = 4.0f / 1024.0f;
@@ -292,22 +374,30 @@ void planeMap::drawContent()
 
 void planeMap::drawPicked()
 {
-    if (!base.copyInto([this] { drawMap(-1); }))
-        drawMap(-1);
+    if (!base.copyInto([this] { drawLayer(-1, !dotsGiveWay()); }))
+        drawLayer(-1, !dotsGiveWay());
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
     for (int row : picked)
         if (regionTexture(row) != 0)
             drawRegion(row);
+    drawOutlines();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     constexpr float everywhere = std::numeric_limits<float>::infinity();
     drawDots({-everywhere, -everywhere, everywhere, everywhere});
+    if (dotsGiveWay())
+        drawLegend();
     glPopAttrib();
 }
 
 void planeMap::drawMap(int lit)
+{
+    drawLayer(lit, true);
+}
+
+void planeMap::drawLayer(int lit, bool dots)
 {
     glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -323,10 +413,12 @@ void planeMap::drawMap(int lit)
     }
     if (regionTexture(lit) != 0)
         drawRegion(lit);
+    drawOutlines();
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     constexpr float everywhere = std::numeric_limits<float>::infinity();
-    drawDots({-everywhere, -everywhere, everywhere, everywhere});
+    if (dots)
+        drawDots({-everywhere, -everywhere, everywhere, everywhere});
     drawLegend();
     glPopAttrib();
 }
@@ -356,7 +448,7 @@ void planeMap::drawDots(const std::array<float, 4>& box)
             break;
         bool any = false;
         for (int row = 0; row < itemCount(); ++row) {
-            if (dotSize(row) != size)
+            if (dotSize(row) != size || !showsDot(row))
                 continue;
             const Point3 p = itemPoint(row);
             if (!(MapLayout::hasAnchor(p) && box[0] <= p.x && p.x <= box[2] && box[1] <= p.y &&

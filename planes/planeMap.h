@@ -25,7 +25,8 @@ public:
     // The map with its highlight. The map and its dots without a highlight are drawn once and
     // kept, so a highlight copies them and draws the region's picture and the dots near it.
     void drawContent() override;
-    // The whole map: picture, the picture of region `lit` (none for -1) and every dot.
+    // The whole map: picture, the picture of region `lit` (none for -1), the outlines and the
+    // dots it shows.
     void drawMap(int lit);
     void hitTest(float u, float v) override;
     int itemAt(float u, float v) const override;
@@ -45,6 +46,18 @@ public:
     int dotSize(int row) const;
     // The cut-out of a row as drawn, for its mask.
     MapLayout::Picture picture(int row) const;
+    // Whether the map draws only the dots of rows lit at the moment (highlighted, picked or
+    // linked): a coloured map with "auto" dots. Otherwise it draws every dot or, with "none",
+    // none.
+    bool dotsGiveWay() const;
+    bool showsDot(int row) const;
+    // The rows the scene's links end at on this map now; wanted only while dots give way.
+    bool wantsLinkedItems() const override { return dotsGiveWay(); }
+    // Where the legend stands, in texels (left, bottom, right, top): the corner with the fewest
+    // region texels under it.
+    std::array<float, 4> legendBox() const;
+    // The outlines of the map set's groups, when it has them (0 for none).
+    unsigned int outlineTexture = 0;
 
     static constexpr int largestDot = 5;
 
@@ -78,7 +91,14 @@ private:
     // The regions filled by the colour column's values, and their legend.
     void makeFill();
     void drawLegend();
-    std::array<float, 4> legendBox() const;
+    // The outlines over the regions, read once when the map is first drawn.
+    void drawOutlines();
+    // The map without or with its dots; drawMap is the latter.
+    void drawLayer(int lit, bool dots);
+    bool outlinesRead = false;
+    std::array<float, 4> legendPlace{680.0f, 6.0f, 1018.0f, 50.0f};
+    // Some region is drawn as missing: the legend lists "no data".
+    bool noData = false;
     // Each row's slot in regionPictures; empty when no row has a picture.
     std::vector<int> rowSlots;
     // The dot size of each entry of regionPictures.

@@ -73,7 +73,9 @@ void planeScatter::setData(std::vector<int> columns, const std::shared_ptr<const
     yLabelWidths.clear();
     for (const QString& label : layout.y.labels)
         yLabelWidths.push_back(textWidth(outlines, label));
-    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn) : ColourScale();
+    colours = coloured() ? ColourScale::forColumn(*table, style.colourColumn, style.classing,
+                                                  style.classes)
+                         : ColourScale();
     base.drop();
 }
 

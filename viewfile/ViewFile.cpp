@@ -1,6 +1,7 @@
 #include "viewfile/ViewFile.h"
 
 #include "common/FileKind.h"
+#include "common/SceneTypes.h"
 #include "data/NumberText.h"
 #include "planes/HistogramBins.h"
 #include "planes/PlaneKinds.h"
@@ -111,14 +112,16 @@ public:
         const QJsonObject object = value.toObject();
         if (!value.isObject())
             return fail(QStringLiteral("plane %1 is not an object").arg(number));
-        if (!onlyKeys(
-                object,
-                {QStringLiteral("kind"), QStringLiteral("columns"), QStringLiteral("position"),
-                 QStringLiteral("rotation"), QStringLiteral("flat"), QStringLiteral("highlighted"),
-                 QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
-                 QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("bins"),
-                 QStringLiteral("log"), QStringLiteral("aggregate"), QStringLiteral("density")},
-                where))
+        if (!onlyKeys(object,
+                      {QStringLiteral("kind"), QStringLiteral("columns"),
+                       QStringLiteral("position"), QStringLiteral("rotation"),
+                       QStringLiteral("flat"), QStringLiteral("highlighted"),
+                       QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
+                       QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("scale"),
+                       QStringLiteral("classes"), QStringLiteral("dots"), QStringLiteral("label"),
+                       QStringLiteral("density"), QStringLiteral("bins"), QStringLiteral("log"),
+                       QStringLiteral("aggregate")},
+                      where))
             return false;
         const PlaneKindRow* kind =
             PlaneKinds::byFileName(object.value(QStringLiteral("kind")).toString());
@@ -224,6 +227,66 @@ public:
                              where));
             out.showCount = count.toInt();
             out.showBottom = top.isUndefined();
+        }
+        return classes(object, kind, where, out) && names(object, kind, where, out);
+    }
+
+    // How the colours are cut into classes, where the kind takes a colour column.
+    bool classes(const QJsonObject& object, const PlaneKindRow& kind, const QString& where,
+                 ViewPlane& out)
+    {
+        const QJsonValue scale = object.value(QStringLiteral("scale"));
+        const QJsonValue count = object.value(QStringLiteral("classes"));
+        if ((!scale.isUndefined() || !count.isUndefined()) && !kind.takesColour)
+            return fail(QStringLiteral("a %1 plane takes no \"scale\"%2")
+                            .arg(QLatin1String(kind.fileName), where));
+        if (!scale.isUndefined()) {
+            out.classing = -1;
+            for (int c = ColourClassing::Continuous; c <= ColourClassing::NaturalBreaks; ++c)
+                if (scale.toString() == QLatin1String(ColourClassing::name(c)))
+                    out.classing = c;
+            if (out.classing < 0)
+                return fail(QStringLiteral("\"scale\"%1 must be \"continuous\", \"quantiles\", "
+                                           "\"equal intervals\" or \"natural breaks\"")
+                                .arg(where));
+        }
+        if (!count.isUndefined()) {
+            const double n = count.toDouble(-1.0);
+            if (!count.isDouble() || n != std::floor(n) || n < ColourClassing::fewestClasses ||
+                n > ColourClassing::mostClasses)
+                return fail(QStringLiteral("\"classes\"%1 must be a whole number from %2 to %3")
+                                .arg(where)
+                                .arg(ColourClassing::fewestClasses)
+                                .arg(ColourClassing::mostClasses));
+            out.classes = count.toInt();
+        }
+        return true;
+    }
+
+    // A map's dots and the column a chart's items are named by.
+    bool names(const QJsonObject& object, const PlaneKindRow& kind, const QString& where,
+               ViewPlane& out)
+    {
+        const QJsonValue dots = object.value(QStringLiteral("dots"));
+        if (!dots.isUndefined()) {
+            if (kind.kind != PlaneKind::Map)
+                return fail(QStringLiteral("a %1 plane takes no \"dots\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            out.dots = -1;
+            for (int d = MapDots::Auto; d <= MapDots::None; ++d)
+                if (dots.toString() == QLatin1String(MapDots::name(d)))
+                    out.dots = d;
+            if (out.dots < 0)
+                return fail(
+                    QStringLiteral("\"dots\"%1 must be \"auto\", \"all\" or \"none\"").arg(where));
+        }
+        const QJsonValue label = object.value(QStringLiteral("label"));
+        if (!label.isUndefined()) {
+            if (kind.kind != PlaneKind::Bar && kind.kind != PlaneKind::Scatter)
+                return fail(QStringLiteral("a %1 plane takes no \"label\"%2")
+                                .arg(QLatin1String(kind.fileName), where));
+            if (!column(label, out.label, where))
+                return false;
         }
         const QJsonValue density = object.value(QStringLiteral("density"));
         if (!density.isUndefined()) {
@@ -336,6 +399,17 @@ QByteArray ViewFile::toJson() const
             plane.insert(QStringLiteral("aggregate"), p.aggregate == Aggregate::Sum
                                                           ? QStringLiteral("sum")
                                                           : QStringLiteral("mean"));
+        if (p.classing > ColourClassing::Continuous &&
+            p.classing <= ColourClassing::NaturalBreaks) {
+            plane.insert(QStringLiteral("scale"), QLatin1String(ColourClassing::name(p.classing)));
+            plane.insert(QStringLiteral("classes"), p.classes);
+        }
+        if (p.dots == MapDots::All || p.dots == MapDots::None)
+            plane.insert(QStringLiteral("dots"), QLatin1String(MapDots::name(p.dots)));
+        if (p.label.index >= 0)
+            plane.insert(QStringLiteral("label"),
+                         QJsonObject{{QStringLiteral("index"), p.label.index},
+                                     {QStringLiteral("name"), p.label.name}});
         if (p.density == PointDensity::Shaded || p.density == PointDensity::Points)
             plane.insert(QStringLiteral("density"), p.density == PointDensity::Shaded
                                                         ? QStringLiteral("on")

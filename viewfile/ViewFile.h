@@ -38,6 +38,12 @@ struct ViewPlane
     int bins = 0;
     bool logAxis = false;
     int aggregate = 0;
+    // How the colours are cut (ColourClassing) and into how many classes; a map's dots
+    // (MapDots); the text column a chart's items are named by (index -1 for the kind's own).
+    int classing = 0;
+    int classes = 5;
+    int dots = 0;
+    ViewColumn label;
     // A scatter plot's shading by density (PointDensity): "on", "off", or left out for auto.
     int density = 0;
 };

@@ -590,7 +590,7 @@ void PlaneCommandsTest::animateButtonLocks()
 
     // No plane listed: nothing changes.
     click(w, kind, animate);
-    QCOMPARE(animate->text(), QStringLiteral("to2D"));
+    QCOMPARE(animate->text(), QStringLiteral("to 2D"));
     QVERIFY(w.panelUnlocked);
     QCOMPARE(usable(w), allUsable);
 

@@ -566,7 +566,7 @@ void ScatterPlaneTest::viewFileRefused()
 void ScatterPlaneTest::fromItsTab()
 {
     // The tab offers the columns of numbers, "none" first for the size; "add plane" adds the
-    // plot the choosers say, "to2D" flies it flat and locks the other tabs, and back. A view
+    // plot the choosers say, "to 2D" flies it flat and locks the other tabs, and back. A view
     // saved while it is flat opens with it flat, its tab the one left usable.
     auto window = PanelFixture::makeWindow();
     QVERIFY(window);

@@ -204,7 +204,7 @@ void WindowTest::startState()
     for (const QLineEdit* e : {w.landRotY, w.barRotY, w.pieRotY})
         QCOMPARE(e->text(), QStringLiteral("30"));
     for (const QPushButton* b : {w.landAnimateButton, w.barAnimateButton, w.pieAnimateButton})
-        QCOMPARE(b->text(), QStringLiteral("to2D"));
+        QCOMPARE(b->text(), QStringLiteral("to 2D"));
     for (const QComboBox* box : {w.barTitleBox, w.barSourceBox, w.pieTitleBox, w.pieSourceBox,
                                  w.landPlaneBox, w.barPlaneBox, w.piePlaneBox})
         QCOMPARE(box->count(), 0);

@@ -73,9 +73,10 @@ void PlaneTabTest::placementBelowTheChoosers_data()
     QTest::addColumn<std::shared_ptr<PlaneTab>>("tab");
     QTest::addColumn<int>("firstRow");
     // The fields start at row 2 at the earliest, below however many chooser rows a tab has (the
-    // bar chart's title, source, colour, sort and count).
-    QTest::newRow("map") << std::shared_ptr<PlaneTab>(new MapTab(start)) << 2;
-    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 5;
+    // map's colour, scale, classes and dots; the bar chart's title, source, colour, sort, count
+    // and label).
+    QTest::newRow("map") << std::shared_ptr<PlaneTab>(new MapTab(start)) << 4;
+    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 6;
     QTest::newRow("pie") << std::shared_ptr<PlaneTab>(new PieTab(start)) << 2;
     QTest::newRow("three choosers") << std::shared_ptr<PlaneTab>(new ThreeChooserTab(start)) << 3;
 }
