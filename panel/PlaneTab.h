@@ -68,6 +68,8 @@ public:
     virtual void offerLabelColumns(const std::vector<OfferedColumn>&) {}
     // A plane of this tab was added from its choosers (not from a view file).
     virtual void planeAdded() {}
+    // What the choosers choose beyond the columns, as "add plane" sends it.
+    PlaneStyle styleChoice() const { return chosenStyle(); }
 
 signals:
     // "add plane": the request with the tab's columns and placement.
