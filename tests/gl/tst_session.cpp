@@ -390,34 +390,35 @@ void SessionTest::aggregates()
         lowest += histogram->rowCount(b);
     QCOMPARE(scene->pick.count(), lowest);
     waitFrames(2);
+}
 
-    // A workbook opened from File > Open… as it is, charted, and the chart taken back by Edit >
-    // Undo.
-    void SessionTest::spreadsheet()
-    {
-        Window& w = *window;
-        const QString book = QFINDTESTDATA("data/spreadsheets/shared.xlsx");
-        QVERIFY(!book.isEmpty());
-        w.chooseFile = [&] { return book; };
-        w.menus->openAction->trigger();
-        QCOMPARE(w.windowTitle(), QStringLiteral("shared.xlsx[*] — Plexima"));
-        QVERIFY(!w.isWindowModified());
-        QCOMPARE(w.document->recent.files().front(), QFileInfo(book).absoluteFilePath());
-        QVERIFY2(w.statusLabel->text().startsWith(QStringLiteral("3 rows")),
-                 qPrintable(w.statusLabel->text()));
+// A workbook opened from File > Open… as it is, charted, and the chart taken back by Edit >
+// Undo.
+void SessionTest::spreadsheet()
+{
+    Window& w = *window;
+    const QString book = QFINDTESTDATA("data/spreadsheets/shared.xlsx");
+    QVERIFY(!book.isEmpty());
+    w.chooseFile = [&] { return book; };
+    w.menus->openAction->trigger();
+    QCOMPARE(w.windowTitle(), QStringLiteral("shared.xlsx[*] — Plexima"));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.document->recent.files().front(), QFileInfo(book).absoluteFilePath());
+    QVERIFY2(w.statusLabel->text().startsWith(QStringLiteral("3 rows")),
+             qPrintable(w.statusLabel->text()));
 
-        w.barTitleBox->setCurrentText(QStringLiteral("county"));
-        w.barSourceBox->setCurrentText(QStringLiteral("population"));
-        clickButton(2, w.barAddButton);
-        PlaneScene* scene = w.glWidget->scene;
-        QCOMPARE(scene->barPlanes.size(), size_t(1));
-        QVERIFY(w.isWindowModified());
-        waitFrames(2);
-        shoot("7-workbook");
-        w.menus->undoAction->trigger();
-        QVERIFY(scene->barPlanes.empty());
-        QVERIFY(!w.isWindowModified());
-    }
+    w.barTitleBox->setCurrentText(QStringLiteral("county"));
+    w.barSourceBox->setCurrentText(QStringLiteral("population"));
+    clickButton(2, w.barAddButton);
+    PlaneScene* scene = w.glWidget->scene;
+    QCOMPARE(scene->barPlanes.size(), size_t(1));
+    QVERIFY(w.isWindowModified());
+    waitFrames(2);
+    shoot("7-workbook");
+    w.menus->undoAction->trigger();
+    QVERIFY(scene->barPlanes.empty());
+    QVERIFY(!w.isWindowModified());
+}
 
-    PLEXIMA_TEST_MAIN(SessionTest)
+PLEXIMA_TEST_MAIN(SessionTest)
 #include "tst_session.moc"
