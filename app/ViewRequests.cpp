@@ -81,6 +81,9 @@ bool ViewRequests::build(const ViewFile& view, const DataTable& table,
         request.style.sort = plane.sort;
         request.style.showCount = plane.showCount;
         request.style.showBottom = plane.showBottom;
+        request.style.bins = plane.bins;
+        request.style.logAxis = plane.logAxis;
+        request.style.aggregate = plane.aggregate;
         request.style.classing = plane.classing;
         request.style.classes = plane.classes;
         request.style.dots = plane.dots;

@@ -57,6 +57,8 @@ public:
     UnmatchedNames* unmatchedNames = nullptr;
     // The plane tabs, one per kind of the kinds' table in its order, as they stand on the panel.
     std::vector<PlaneTab*> planeTabs;
+    // The plane tab of `kind` as its own class; null for no kind or another class.
+    template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // The tabs whose own choosers the panel's commands reach.
     PieTab* const pieTab;
     BarTab* const barTab;
@@ -240,7 +242,6 @@ private:
     PlaneTab* tabOf(int kind) const;
     // The names of the table shown, folded once for finding rows.
     RowSearch rowSearch;
-    template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // Every tab's placement fields show the proposed position.
     void showProposal();
     // A save dialog starting in `folder`, which then remembers the chosen file's folder.

@@ -102,6 +102,9 @@ bool Window::saveViewFile(const QString& path, QString* error)
             plane.sort = p->style.sort;
             plane.showCount = p->style.showCount;
             plane.showBottom = p->style.showBottom;
+            plane.bins = p->style.bins;
+            plane.logAxis = p->style.logAxis;
+            plane.aggregate = p->style.aggregate;
             plane.classing = p->style.colourColumn >= 0 ? p->style.classing : 0;
             plane.classes = p->style.classes;
             plane.dots = p->style.dots;

@@ -4,7 +4,7 @@
 // and the view pass them around as numbers, and the values are fixed.
 
 namespace PlaneKind {
-enum : int { Map = 1, Bar = 2, Pie = 3, Scatter = 4 };
+enum : int { Map = 1, Bar = 2, Pie = 3, Scatter = 4, Histogram = 5, Groups = 6 };
 }
 
 namespace DisplayMode {

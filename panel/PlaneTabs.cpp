@@ -2,6 +2,8 @@
 
 #include "common/SceneTypes.h"
 #include "panel/BarTab.h"
+#include "panel/GroupsTab.h"
+#include "panel/HistogramTab.h"
 #include "panel/MapTab.h"
 #include "panel/PieTab.h"
 #include "panel/ScatterTab.h"
@@ -25,6 +27,8 @@ const TabOfKind tabs[] = {
     {PlaneKind::Bar, &make<BarTab>},
     {PlaneKind::Pie, &make<PieTab>},
     {PlaneKind::Scatter, &make<ScatterTab>},
+    {PlaneKind::Histogram, &make<HistogramTab>},
+    {PlaneKind::Groups, &make<GroupsTab>},
 };
 
 } // namespace

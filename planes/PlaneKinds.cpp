@@ -4,6 +4,8 @@
 #include "data/DataTable.h"
 #include "planes/HoverText.h"
 #include "planes/planeBar.h"
+#include "planes/planeGroups.h"
+#include "planes/planeHistogram.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "planes/planeScatter.h"
@@ -255,6 +257,108 @@ std::vector<int> scatterColumns(const planeBase& p)
     return columns;
 }
 
+// The charts that aggregate rows: a bar per bin or group, each standing for its rows.
+
+RowItems binRowItems(const planeBase& p, const std::vector<int>&, const DataTable&)
+{
+    return static_cast<const planeBins&>(p).rowItems();
+}
+
+void showBinsPicked(planeBase& p, const RowItems& items, const std::vector<int>& picked)
+{
+    auto& bins = static_cast<planeBins&>(p);
+    bins.setPickedCounts(planeBins::countsOf(items, bins.itemCount(), picked));
+}
+
+// The histogram: a bar per bin of a column of numbers.
+
+QString histogramColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    if (!columns.empty() && !numeric(columnType(table, columns[0])))
+        return QStringLiteral("counts the values of %1, which is no column of numbers; name a "
+                              "column of numbers")
+            .arg(describeColumn(table, columns[0]));
+    return {};
+}
+
+QString histogramRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.size() != 1)
+        return QStringLiteral("cannot add histogram plane: it needs one column of numbers");
+    const QString wrongType = histogramColumnTypes(columns, table);
+    return wrongType.isEmpty() ? QString()
+                               : QStringLiteral("cannot add histogram plane: it ") + wrongType;
+}
+
+int histogramItemCount(const std::vector<int>& columns, const PlaneStyle& style,
+                       const DataTable& table)
+{
+    return columns.empty() ? 0 : HistogramBins::of(table, columns[0], style.bins).binCount();
+}
+
+QString histogramHover(const planeBase& p, int item, const DataTable&)
+{
+    return static_cast<const planeHistogram&>(p).describe(item);
+}
+
+std::vector<int> histogramColumns(const planeBase& p)
+{
+    return {static_cast<const planeHistogram&>(p).valueColumn()};
+}
+
+// The bar chart by group: a bar per text of a column, its rows counted, or a column of numbers
+// summed or averaged over them.
+
+QString groupColumnTypes(const std::vector<int>& columns, const DataTable& table)
+{
+    if (!columns.empty() && columnType(table, columns[0]) != ColumnType::String)
+        return QStringLiteral("groups by %1, which is no column of text; name a column of text "
+                              "to group by")
+            .arg(describeColumn(table, columns[0]));
+    if (columns.size() > 1 && !numeric(columnType(table, columns[1])))
+        return QStringLiteral("adds up %1, which is no column of numbers; name a column of "
+                              "numbers")
+            .arg(describeColumn(table, columns[1]));
+    return {};
+}
+
+QString groupRefusal(const std::vector<int>& columns, const DataTable& table)
+{
+    if (columns.empty() || columns.size() > 2)
+        return QStringLiteral("cannot add grouped bars plane: it needs a column of text to group "
+                              "by, and takes one column of numbers");
+    const QString wrongType = groupColumnTypes(columns, table);
+    if (!wrongType.isEmpty())
+        return QStringLiteral("cannot add grouped bars plane: it ") + wrongType;
+    const GroupBins groups = GroupBins::of(table, columns[0], -1, Aggregate::Count);
+    if (groups.groupCount() > GroupBins::maxGroups)
+        return QStringLiteral("cannot add grouped bars plane: %1 has more than %2 different "
+                              "values; group by a column with fewer")
+            .arg(describeColumn(table, columns[0]))
+            .arg(GroupBins::maxGroups);
+    return {};
+}
+
+int groupItemCount(const std::vector<int>& columns, const PlaneStyle&, const DataTable& table)
+{
+    return columns.empty() ? 0
+                           : GroupBins::of(table, columns[0], -1, Aggregate::Count).groupCount();
+}
+
+QString groupHover(const planeBase& p, int item, const DataTable&)
+{
+    return static_cast<const planeGroups&>(p).describe(item);
+}
+
+std::vector<int> groupColumns(const planeBase& p)
+{
+    const auto& groups = static_cast<const planeGroups&>(p);
+    std::vector<int> columns{groups.groupColumn()};
+    if (groups.valueColumn() >= 0)
+        columns.push_back(groups.valueColumn());
+    return columns;
+}
+
 std::vector<PlaneKindRow> makeRows()
 {
     PlaneKindRow map;
@@ -320,7 +424,51 @@ std::vector<PlaneKindRow> makeRows()
     scatter.savedColumnsRule = "must name the x and the y column, then the size column if there "
                                "is one";
 
-    return {map, bar, pie, scatter};
+    PlaneKindRow histogram;
+    histogram.kind = PlaneKind::Histogram;
+    histogram.fileName = "histogram";
+    histogram.title = "histogram";
+    histogram.listName = "histogram";
+    histogram.create = &create<planeHistogram>;
+    histogram.refusal = &histogramRefusal;
+    histogram.wrongColumnType = &histogramColumnTypes;
+    histogram.rowItems = &binRowItems;
+    histogram.itemCount = &histogramItemCount;
+    histogram.picksRows = true;
+    histogram.takesBins = true;
+    histogram.showPicked = &showBinsPicked;
+    histogram.itemsOwner = "the histogram";
+    histogram.itemWord = "bin";
+    histogram.itemsWord = "bins";
+    histogram.hoverText = &histogramHover;
+    histogram.savedColumns = &histogramColumns;
+    histogram.savedColumnCount = 1;
+    histogram.savedColumnsRule = "must name the column of numbers";
+
+    PlaneKindRow groups;
+    groups.kind = PlaneKind::Groups;
+    groups.fileName = "groups";
+    groups.title = "grouped bars";
+    groups.listName = "grouped bars";
+    groups.create = &create<planeGroups>;
+    groups.refusal = &groupRefusal;
+    groups.wrongColumnType = &groupColumnTypes;
+    groups.rowItems = &binRowItems;
+    groups.itemCount = &groupItemCount;
+    groups.picksRows = true;
+    groups.takesAggregate = true;
+    groups.showPicked = &showBinsPicked;
+    groups.itemsOwner = "the chart";
+    groups.itemWord = "group";
+    groups.itemsWord = "groups";
+    groups.hoverText = &groupHover;
+    groups.savedColumns = &groupColumns;
+    // one or two: the refusal says which
+    groups.savedColumnCount = -1;
+    groups.savedColumnsRule = "must name the column to group by, then the column of numbers if "
+                              "there is one";
+
+    return {map, bar, pie, scatter, histogram, groups};
 }
 
 } // namespace

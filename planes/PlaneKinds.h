@@ -38,6 +38,9 @@ struct PlaneKindRow
     // values fill its items; an order of its items and how many of them it shows.
     bool takesColour = false;
     bool takesOrder = false;
+    // A bin count and a log axis (a histogram); what to show of each group (Aggregate).
+    bool takesBins = false;
+    bool takesAggregate = false;
     // Whether it can shade its points by how many a pixel holds (PlaneStyle::density).
     bool takesDensity = false;
 
@@ -57,6 +60,14 @@ struct PlaneKindRow
     // for one item per row.
     int (*itemCount)(const std::vector<int>& columns, const PlaneStyle& style,
                      const DataTable& table) = nullptr;
+    // True when a click on an item picks the rows it stands for at once, as Shift+dragging over
+    // them would, rather than highlighting it (a bin or a group stands for many rows).
+    bool picksRows = false;
+    // Shows a pick of many rows on a plane of the kind beyond lighting its items (`picked`,
+    // ascending; empty for none): a bin's or group's picked share. Null for kinds that only light
+    // them.
+    void (*showPicked)(planeBase& plane, const RowItems& items,
+                       const std::vector<int>& picked) = nullptr;
     // How a line to the user speaks of the items: whose they are, and one and many of them.
     const char* itemsOwner = "the data file";
     const char* itemWord = "row";

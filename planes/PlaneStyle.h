@@ -5,6 +5,12 @@ namespace BarSort {
 enum : int { AsInFile = 0, Ascending = 1, Descending = 2 };
 }
 
+// What a chart that aggregates rows shows of each group: how many rows it has, or the sum or the
+// mean of a column of numbers over them.
+namespace Aggregate {
+enum : int { Count = 0, Sum = 1, Mean = 2 };
+}
+
 // Which anchor dots a map draws: "auto" shows them on a coloured map only for the rows lit or
 // linked at that moment (every dot on an uncoloured one), "all" every dot, "none" none.
 namespace MapDots {
@@ -62,6 +68,11 @@ struct PlaneStyle
     int sort = BarSort::AsInFile;
     int showCount = 0;
     bool showBottom = false;
+    // A histogram's bin count (0 for its own, HistogramBins::defaultBins) and whether its counts
+    // stand on a log axis; what a bar chart by group shows of each group (Aggregate).
+    int bins = 0;
+    bool logAxis = false;
+    int aggregate = Aggregate::Count;
     // A map's anchor dots (MapDots).
     int dots = MapDots::Auto;
     // The text column a chart's items are named by in their labels and tool tips; -1 for the
@@ -76,6 +87,7 @@ struct PlaneStyle
         return a.colourColumn == b.colourColumn && a.classing == b.classing &&
                a.classes == b.classes && a.sort == b.sort && a.showCount == b.showCount &&
                a.showBottom == b.showBottom && a.dots == b.dots && a.labelColumn == b.labelColumn &&
-               a.density == b.density;
+               a.density == b.density && a.bins == b.bins && a.logAxis == b.logAxis &&
+               a.aggregate == b.aggregate;
     }
 };

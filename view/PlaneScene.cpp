@@ -292,6 +292,15 @@ void PlaneScene::press(float x, float y)
         changed();
         return;
     }
+    // A bin or a group stands for many rows: a click picks them, as brushing them would.
+    const SceneItem under = itemUnder(x, y);
+    const PlaneKindRow* row = PlaneKinds::find(under.kind);
+    const LinkRecord* record = recordOf(plane(under.kind, under.index));
+    if (row && row->picksRows && record && under.item >= 0) {
+        brush.replace(RowPick::rowsOf(*record, {under.item}));
+        changed();
+        return;
+    }
     brush.clear();
     input.press(x, y);
     changed();

@@ -6,6 +6,7 @@
 #include "links/RowPick.h"
 #include "links/SceneLinks.h"
 #include "planes/PlaneGeometry.h"
+#include "planes/PlaneKinds.h"
 #include "planes/planeBase.h"
 #include "view/ScenePlanes.h"
 
@@ -216,6 +217,10 @@ void SceneBrush::applyToPlanes()
         const LinkRecord* record = links.recordOf(p);
         p->setPicked(record && !links.pick.empty() ? links.pick.itemsOn(*record)
                                                    : std::vector<int>{});
+        // a kind that shows more of a pick than its lit items (a bin's picked share)
+        const PlaneKindRow* row = PlaneKinds::find(p->kind);
+        if (row && row->showPicked && record)
+            row->showPicked(*p, *record, links.pick.rows());
         if (!links.pick.empty())
             p->clearHighlight();
     }

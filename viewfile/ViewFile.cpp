@@ -5,6 +5,7 @@
 #include "common/SceneTypes.h"
 #include "data/NumberText.h"
 #include "planes/Camera.h"
+#include "planes/HistogramBins.h"
 #include "planes/PlaneKinds.h"
 #include "planes/PlaneStyle.h"
 
@@ -120,7 +121,8 @@ public:
                        QStringLiteral("colours"), QStringLiteral("colour"), QStringLiteral("sort"),
                        QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("scale"),
                        QStringLiteral("classes"), QStringLiteral("dots"), QStringLiteral("label"),
-                       QStringLiteral("density")},
+                       QStringLiteral("density"), QStringLiteral("bins"), QStringLiteral("log"),
+                       QStringLiteral("aggregate")},
                       where))
             return false;
         const PlaneKindRow* kind =
@@ -300,6 +302,47 @@ public:
             else
                 return fail(QStringLiteral("\"density\"%1 must be \"on\" or \"off\"").arg(where));
         }
+        return binsAndAggregate(object, kind, where, out);
+    }
+
+    // A histogram's bin count and log axis, a bar chart by group's aggregate.
+    bool binsAndAggregate(const QJsonObject& object, const PlaneKindRow& kind, const QString& where,
+                          ViewPlane& out)
+    {
+        const QJsonValue bins = object.value(QStringLiteral("bins"));
+        const QJsonValue log = object.value(QStringLiteral("log"));
+        if ((!bins.isUndefined() || !log.isUndefined()) && !kind.takesBins)
+            return fail(QStringLiteral("a %1 plane takes no \"bins\" or \"log\"%2")
+                            .arg(QLatin1String(kind.fileName), where));
+        if (!bins.isUndefined()) {
+            const double n = bins.toDouble(-1.0);
+            if (!bins.isDouble() || n < 1 || n != std::floor(n) || n > HistogramBins::maxBins)
+                return fail(QStringLiteral("\"bins\"%1 must be a whole number from 1 to %2")
+                                .arg(where)
+                                .arg(HistogramBins::maxBins));
+            out.bins = bins.toInt();
+        }
+        if (!log.isUndefined()) {
+            if (!log.isBool())
+                return fail(QStringLiteral("\"log\"%1 must be true or false").arg(where));
+            out.logAxis = log.toBool();
+        }
+        const QJsonValue aggregate = object.value(QStringLiteral("aggregate"));
+        if (aggregate.isUndefined())
+            return true;
+        if (!kind.takesAggregate)
+            return fail(QStringLiteral("a %1 plane takes no \"aggregate\"%2")
+                            .arg(QLatin1String(kind.fileName), where));
+        const QString name = aggregate.toString();
+        if (name == QLatin1String("count"))
+            out.aggregate = Aggregate::Count;
+        else if (name == QLatin1String("sum"))
+            out.aggregate = Aggregate::Sum;
+        else if (name == QLatin1String("mean"))
+            out.aggregate = Aggregate::Mean;
+        else
+            return fail(QStringLiteral("\"aggregate\"%1 must be \"count\", \"sum\" or \"mean\"")
+                            .arg(where));
         return true;
     }
 };
@@ -350,6 +393,14 @@ QByteArray ViewFile::toJson() const
         if (p.showCount > 0)
             plane.insert(p.showBottom ? QStringLiteral("bottom") : QStringLiteral("top"),
                          p.showCount);
+        if (p.bins > 0)
+            plane.insert(QStringLiteral("bins"), p.bins);
+        if (p.logAxis)
+            plane.insert(QStringLiteral("log"), true);
+        if (p.aggregate == Aggregate::Sum || p.aggregate == Aggregate::Mean)
+            plane.insert(QStringLiteral("aggregate"), p.aggregate == Aggregate::Sum
+                                                          ? QStringLiteral("sum")
+                                                          : QStringLiteral("mean"));
         if (p.classing > ColourClassing::Continuous &&
             p.classing <= ColourClassing::NaturalBreaks) {
             plane.insert(QStringLiteral("scale"), QLatin1String(ColourClassing::name(p.classing)));

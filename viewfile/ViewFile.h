@@ -34,6 +34,10 @@ struct ViewPlane
     int sort = 0;
     int showCount = 0;
     bool showBottom = false;
+    // A histogram's bin count (0 for its own) and log axis; a bar chart by group's Aggregate.
+    int bins = 0;
+    bool logAxis = false;
+    int aggregate = 0;
     // How the colours are cut (ColourClassing) and into how many classes; a map's dots
     // (MapDots); the text column a chart's items are named by (index -1 for the kind's own).
     int classing = 0;

@@ -15,9 +15,13 @@
 #include "app/WindowDocument.h"
 #include "app/WindowMenus.h"
 #include "data/DataTable.h"
+#include "panel/GroupsTab.h"
+#include "panel/HistogramTab.h"
 #include "panel/StatusLabel.h"
 #include "planes/ColourScale.h"
 #include "planes/planeBar.h"
+#include "planes/planeGroups.h"
+#include "planes/planeHistogram.h"
 #include "planes/planeMap.h"
 #include "planes/planePie.h"
 #include "view/PlaneScene.h"
@@ -27,7 +31,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -44,6 +50,7 @@ private slots:
     void cleanupTestCase();
     void session();
     void countySample();
+    void aggregates();
     void spreadsheet();
 
 private:
@@ -373,7 +380,86 @@ void SessionTest::countySample()
     shoot("county-sample");
 }
 
-// A workbook opened from File > Open… as it is, charted, and the chart taken back by Edit > Undo.
+// Charts that count: a histogram of the county sample's rates and its population summed by
+// state, added from their tabs, a bin clicked and bins brushed.
+void SessionTest::aggregates()
+{
+    Window& w = *window;
+    PlaneScene* scene = w.glWidget->scene;
+    QVERIFY(w.glWidget->table && w.glWidget->table->getRowCount() > 3000);
+    const DataTable& table = *w.glWidget->table;
+    const auto tabIndex = [&w](int kind) {
+        for (int i = 0; i < w.tabs->count(); ++i)
+            if (auto* tab = qobject_cast<PlaneTab*>(w.tabs->widget(i)); tab && tab->kind == kind)
+                return i;
+        return -1;
+    };
+    auto* histogramTab = w.tabAs<HistogramTab>(PlaneKind::Histogram);
+    auto* groupsTab = w.tabAs<GroupsTab>(PlaneKind::Groups);
+    QVERIFY(histogramTab && groupsTab);
+    histogramTab->valueBox->setCurrentText(QStringLiteral("unemployment"));
+    histogramTab->binsBox->setValue(12);
+    histogramTab->posX->setText(QStringLiteral("-1"));
+    histogramTab->posY->setText(QStringLiteral("-2"));
+    histogramTab->posZ->setText(QStringLiteral("-6"));
+    histogramTab->rotY->setText(QStringLiteral("0"));
+    clickButton(tabIndex(PlaneKind::Histogram), histogramTab->addButton);
+    groupsTab->groupBox->setCurrentText(QStringLiteral("state"));
+    groupsTab->aggregateBox->setCurrentText(QStringLiteral("sum"));
+    groupsTab->valueBox->setCurrentText(QStringLiteral("population"));
+    clickButton(tabIndex(PlaneKind::Groups), groupsTab->addButton);
+    auto* histogram = static_cast<planeHistogram*>(scene->plane(PlaneKind::Histogram, 0));
+    auto* groups = static_cast<planeGroups*>(scene->plane(PlaneKind::Groups, 0));
+    QVERIFY(histogram && groups);
+    QCOMPARE(histogramTab->planeBox->currentText(), QStringLiteral("histogram: 1"));
+    QVERIFY(groups->itemCount() >= 48);
+    QVERIFY(histogram->itemCount() <= 12);
+    // every county with a rate is in a bin, every one in a state's group
+    int binned = 0;
+    for (int b = 0; b < histogram->itemCount(); ++b)
+        binned += histogram->rowCount(b);
+    int withRate = 0;
+    for (int r = 0; r < table.getRowCount(); ++r)
+        withRate += table.isMissing(r, 7) ? 0 : 1;
+    QCOMPARE(binned, withRate);
+    waitFrames(3);
+    shoot("aggregates");
+
+    // A click on the tallest bin picks its counties; the status line says how many.
+    int tallest = 0;
+    for (int b = 0; b < histogram->itemCount(); ++b)
+        if (histogram->rowCount(b) > histogram->rowCount(tallest))
+            tallest = b;
+    const Point3 anchor = histogram->itemPoint(tallest);
+    QTest::mouseClick(w.glWidget, Qt::LeftButton, {}, onScreen(histogram, anchor.x, anchor.y));
+    QCOMPARE(scene->pick.count(), histogram->rowCount(tallest));
+    QCOMPARE(w.statusLabel->text(), Window::pickedText(histogram->rowCount(tallest)));
+    // each state's bar shows how many of its counties are picked
+    int shown = 0;
+    for (int count : groups->pickedCounts())
+        shown += count;
+    QCOMPARE(shown, histogram->rowCount(tallest));
+    waitFrames(2);
+    shoot("aggregates-picked");
+
+    // Shift+drag over the lowest bins picks their rows and no other.
+    QTest::keyPress(w.glWidget, Qt::Key_Escape);
+    QVERIFY(scene->pick.empty());
+    const BinBars& bars = histogram->layout();
+    const QPoint from = onScreen(histogram, BinBars::left + 0.002f, BinBars::bottom + 0.002f);
+    const QPoint to = onScreen(histogram, bars.barLeft(3) - 0.01f, BinBars::bottom + 0.01f);
+    QTest::mousePress(w.glWidget, Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(w.glWidget, to);
+    QTest::mouseRelease(w.glWidget, Qt::LeftButton, Qt::ShiftModifier, to);
+    int lowest = 0;
+    for (int b = 0; b < 3; ++b)
+        lowest += histogram->rowCount(b);
+    QCOMPARE(scene->pick.count(), lowest);
+    waitFrames(2);
+}
+
+// A workbook opened from File > Open… as it is, charted, and the chart taken back by Edit >
+// Undo.
 void SessionTest::spreadsheet()
 {
     Window& w = *window;
