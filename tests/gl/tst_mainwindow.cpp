@@ -74,8 +74,7 @@ void MainWindowTest::init()
         QSKIP("no OpenGL context on this machine");
     window->document->recent.clear();
     window->menus->fillRecent();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(TestSupport::activate(*window));
 }
 
 void MainWindowTest::cleanup()

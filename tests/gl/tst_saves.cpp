@@ -291,8 +291,7 @@ void SavesTest::throughTheDialogTwice()
     bool replace = false;
     const auto pressKeys = [&] {
         // the keys go to the window that has the keyboard, as a user's do
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(TestSupport::activate(w));
         answer(path, replace);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_S,
                         Qt::ControlModifier | Qt::ShiftModifier);

@@ -232,8 +232,7 @@ void SessionTest::session()
     // Ctrl+Z brings the pie back where it stood, its links with it: the picture from before.
     const QImage deleted = view->renderPicture();
     QVERIFY(w.menus->undoAction->text().endsWith(QStringLiteral("Remove Plane")));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(TestSupport::activate(w));
     QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
     waitFrames(2);
     QCOMPARE(w.piePlaneBox->count(), 1);
