@@ -68,6 +68,7 @@ Window::Window()
             loadFile(dataFile);
     });
     connect(loadTab, &LoadTab::bundleChosen, glWidget, &GLWidget::setBundle);
+    connect(loadTab, &LoadTab::findRequested, this, &Window::findRows);
     connect(loadTab, &LoadTab::unmatchedRequested, this, [this] {
         if (!unmatchedNames)
             unmatchedNames = new UnmatchedNames(this);
@@ -162,6 +163,22 @@ void Window::animateBar()
 void Window::animatePie()
 {
     pieTab->requestAnimate();
+}
+
+void Window::findRows(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (!rowSearch.madeFor(glWidget->table))
+        rowSearch = RowSearch(glWidget->table, 0);
+    const std::vector<int> rows = rowSearch.find(text);
+    if (rows.empty()) {
+        report(tr("no row's name contains \"%1\"").arg(text));
+        return;
+    }
+    glWidget->setPick(rows);
+    report(tr("%1 found: %2")
+               .arg(QLatin1Char('"') + text + QLatin1Char('"'), pickedText(int(rows.size()))));
 }
 
 QString Window::pickedText(int rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "data/RowSearch.h"
 #include "panel/BarTab.h"
 #include "panel/LoadTab.h"
 #include "panel/MapTab.h"
@@ -104,6 +105,8 @@ public:
     StatusLabel* statusLabel = nullptr;
     // What the last successful load said there.
     QString loadStatus;
+    // Picks the rows whose name contains `text` (the load tab's find field), and says how many.
+    void findRows(const QString& text);
     // The data file loaded last, as an absolute path; empty before the first load.
     QString dataFile;
     // Asks the user for a data file; empty when cancelled. Replaceable, so tests need no dialog.
@@ -214,6 +217,8 @@ private:
     void planeEntryRemoved(int kind, int index);
     // The tab of `kind`; null for no kind.
     PlaneTab* tabOf(int kind) const;
+    // The names of the table shown, folded once for finding rows.
+    RowSearch rowSearch;
     template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // Every tab's placement fields show the proposed position.
     void showProposal();

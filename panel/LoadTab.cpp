@@ -74,9 +74,21 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     linksGroup->setLayout(linksLayout);
     offerBundleColumns({});
 
+    // Rows found by name, case and accents ignored.
+    findEdit = new QLineEdit;
+    findEdit->setPlaceholderText(tr("a name, or part of one"));
+    findEdit->setToolTip(tr("Enter picks every row whose name (its first column) contains this "
+                            "text, case and accents ignored"));
+    findEdit->setClearButtonEnabled(true);
+    auto* findGroup = new QGroupBox(tr("find rows"));
+    auto* findLayout = new QHBoxLayout;
+    findLayout->addWidget(findEdit, 1);
+    findGroup->setLayout(findLayout);
+
     pageLayout->addWidget(box, 0);
     pageLayout->addWidget(mapSetGroup, 0);
     pageLayout->addWidget(linksGroup, 0);
+    pageLayout->addWidget(findGroup, 0);
     pageLayout->addWidget(saveBox, 0);
     pageLayout->addStretch(1);
     setLayout(pageLayout);
@@ -92,6 +104,8 @@ LoadTab::LoadTab(QWidget* parent) : QWidget(parent)
     connect(saveViewButton, &QPushButton::clicked, this, &LoadTab::saveViewRequested);
     connect(mapSetBox, &QComboBox::activated, this, &LoadTab::mapSetPicked);
     connect(unmatchedButton, &QPushButton::clicked, this, &LoadTab::unmatchedRequested);
+    connect(findEdit, &QLineEdit::returnPressed, this,
+            [this] { emit findRequested(findEdit->text()); });
     connect(bundleBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { emit bundleChosen(bundleBox->itemData(index).toInt()); });
 }

@@ -31,6 +31,8 @@ public:
     // The text column the links are bundled by: "none" first, then the table's text columns;
     // each entry's data is the column's index, -1 for none.
     QComboBox* bundleBox = nullptr;
+    // Finds rows by name: Enter picks every row whose first column contains the text typed.
+    QLineEdit* findEdit = nullptr;
     // Asks the user for a map set folder; empty when cancelled. Replaceable, so tests need no
     // dialog.
     std::function<QString()> chooseFolder;
@@ -57,6 +59,8 @@ signals:
     void unmatchedRequested();
     // The links are to be bundled by column `column`, or by none (-1).
     void bundleChosen(int column);
+    // Enter in the find field: pick the rows whose name contains `text`.
+    void findRequested(const QString& text);
 
 private:
     void mapSetPicked(int index);

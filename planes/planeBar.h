@@ -30,6 +30,7 @@ public:
     std::vector<Point3> anchors() const override;
     // The bars that reach into the box, from their base line to their top.
     std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const override;
+    bool itemsInByAnchor() const override { return false; }
 
     void drawGridLine(float y, int which);
     // A grid line at y labelled with `label`.

@@ -78,6 +78,8 @@ public:
     // The items inside the plane-unit box from (u0, v0) to (u1, v1) (corners in any order),
     // ascending: by default those whose anchor lies in it.
     virtual std::vector<int> itemsIn(float u0, float v0, float u1, float v1) const;
+    // True when itemsIn gives the items whose anchor lies in the box, as it does by default.
+    virtual bool itemsInByAnchor() const { return true; }
     // The items lit by the scene's pick of many rows; marks the plane for a redraw when they
     // changed.
     void setPicked(std::vector<int> items);

@@ -336,7 +336,29 @@ void planeScatter::drawDensityLegend()
 void planeScatter::drawLit()
 {
     // The lit points by size, the largest first as the plot lays them; the highlighted one last.
+    // Many of them (a rectangle dragged over a dense plot) are laid into one picture, yellow
+    // without their rings, which would cover each other anyway.
     std::vector<std::pair<float, Point3>> lit;
+    if (picked.size() > litPointsAsPicture) {
+        std::vector<std::pair<float, Point3>> many;
+        many.reserve(picked.size());
+        for (const int row : picked) {
+            const Point3 p = layout.point(*table, row);
+            const float size = layout.diameter(*table, row);
+            if (row >= 0 && !std::isnan(p.x) && !std::isnan(size))
+                many.emplace_back(size, p);
+        }
+        std::stable_sort(many.begin(), many.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        ScatterSplat splat(1024, 768);
+        for (const auto& [size, p] : many)
+            splat.add(p.x * 1024.0f, p.y * 768.0f, size + 2.0f, 1.0f);
+        const ScatterSplat::Box box = splat.touched();
+        if (box.width > 0) {
+            drawPicture(splat.rgba(255, 255, 0, box), box);
+            --pointDraws;
+        }
+    }
     lit.reserve(picked.size() + 1);
     const auto light = [&](int row) {
         const Point3 p = layout.point(*table, row);
@@ -344,8 +366,9 @@ void planeScatter::drawLit()
         if (row >= 0 && !std::isnan(p.x) && !std::isnan(size))
             lit.emplace_back(size, p);
     };
-    for (const int row : picked)
-        light(row);
+    if (picked.size() <= litPointsAsPicture)
+        for (const int row : picked)
+            light(row);
     std::stable_sort(lit.begin(), lit.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     light(highlighted);

@@ -52,6 +52,8 @@ public:
     // The most points a pixel held when the plot was last shaded by density; 0 when its points
     // were drawn as points.
     int densityMost = 0;
+    // More lit points than this are laid into one picture rather than drawn one by one.
+    static constexpr std::size_t litPointsAsPicture = 2000;
 
 private:
     void drawAxes();

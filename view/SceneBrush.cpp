@@ -2,6 +2,7 @@
 
 #include "view/SceneBrush.h"
 
+#include "links/BrushBins.h"
 #include "links/RowPick.h"
 #include "links/SceneLinks.h"
 #include "planes/PlaneGeometry.h"
@@ -10,9 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+SceneBrush::SceneBrush(ScenePlanes& of, SceneLinks& linksOf) : planes(of), links(linksOf) {}
+
+SceneBrush::~SceneBrush() = default;
 
 void SceneBrush::press(float x, float y)
 {
+    bins.reset();
     pressed = false;
     shown = false;
     for (const DrawOrderEntry& entry : planes.drawOrder) {
@@ -47,6 +54,74 @@ void SceneBrush::drag(float x, float y)
     shown = true;
     rectangle[2] = std::clamp(u, 0.0f, 1.0f);
     rectangle[3] = std::clamp(v, 0.0f, 1.0f);
+    if (!bins)
+        makeBins();
+    showLive();
+}
+
+void SceneBrush::makeBins()
+{
+    counted.clear();
+    const planeBase* p = planes.plane(on);
+    const LinkRecord* record = p ? links.recordOf(p) : nullptr;
+    if (!record) {
+        bins.reset();
+        return;
+    }
+    // A plane that picks by more than its anchors (bars reaching into the box) is asked itself.
+    bins = std::make_unique<BrushBins>(*record,
+                                       p->itemsInByAnchor() ? p->anchors() : std::vector<Point3>{});
+    binsByAnchor = p->itemsInByAnchor();
+    for (const planeBase* q : planes.allPlanes()) {
+        const LinkRecord* r = links.recordOf(q);
+        const bool perRow = r && r->smallItems.empty() && r->items.empty();
+        counted.emplace_back(q, r && !perRow ? bins->addCounts(*r, q->itemCount()) : -1);
+    }
+}
+
+void SceneBrush::showLive()
+{
+    if (!bins)
+        return;
+    const float* box = rectangle;
+    const planeBase* brushed = planes.plane(on);
+    const LinkRecord* brushedRecord = brushed ? links.recordOf(brushed) : nullptr;
+    if (!brushedRecord)
+        return;
+    std::vector<int> rows =
+        binsByAnchor
+            ? bins->rowsIn(box[0], box[1], box[2], box[3])
+            : RowPick::rowsOf(*brushedRecord, brushed->itemsIn(box[0], box[1], box[2], box[3]));
+    // what release adds to; counts by bins stand for the rows of the bins alone
+    const bool adding = !links.pick.empty() || !binsByAnchor;
+    if (adding) {
+        std::vector<int> both;
+        both.reserve(rows.size() + links.pick.rows().size());
+        std::set_union(rows.begin(), rows.end(), links.pick.rows().begin(), links.pick.rows().end(),
+                       std::back_inserter(both));
+        rows.swap(both);
+    }
+    RowPick live;
+    live.replace(std::move(rows));
+    const std::vector<planeBase*> all = planes.allPlanes();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        planeBase* q = all[i];
+        const LinkRecord* record = links.recordOf(q);
+        if (!record)
+            continue;
+        const int c = i < counted.size() && counted[i].first == q ? counted[i].second : -1;
+        if (c >= 0 && !adding) {
+            // a plane of few items: which of them hold a row inside, from the bins' sums
+            const std::vector<int> perItem = bins->countsIn(c, box[0], box[1], box[2], box[3]);
+            std::vector<int> items;
+            for (std::size_t item = 0; item < perItem.size(); ++item)
+                if (perItem[item] > 0)
+                    items.push_back(static_cast<int>(item));
+            q->setPicked(std::move(items));
+        } else {
+            q->setPicked(live.empty() ? std::vector<int>{} : live.itemsOn(*record));
+        }
+    }
 }
 
 void SceneBrush::release()
@@ -55,6 +130,10 @@ void SceneBrush::release()
     const bool wasPressed = pressed;
     pressed = false;
     shown = false;
+    bins.reset();
+    // the lit rows of the rectangle give way to the pick it makes
+    if (wasShown)
+        applyToPlanes();
     planeBase* p = wasPressed ? planes.plane(on) : nullptr;
     const LinkRecord* record = p ? links.recordOf(p) : nullptr;
     if (!record)
@@ -95,8 +174,12 @@ void SceneBrush::takeOverHighlight()
 
 bool SceneBrush::clear()
 {
+    const bool wasShown = shown;
     pressed = false;
     shown = false;
+    bins.reset();
+    if (wasShown)
+        applyToPlanes();
     const bool changed = links.pick.clear();
     if (changed) {
         links.pickChanged();

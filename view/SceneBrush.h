@@ -2,8 +2,10 @@
 
 #include "common/SceneTypes.h"
 
+#include <memory>
 #include <vector>
 
+class BrushBins;
 class ScenePlanes;
 class SceneLinks;
 
@@ -17,11 +19,17 @@ class SceneLinks;
 class SceneBrush
 {
 public:
-    SceneBrush(ScenePlanes& of, SceneLinks& linksOf) : planes(of), links(linksOf) {}
+    SceneBrush(ScenePlanes& of, SceneLinks& linksOf);
+    ~SceneBrush();
+    SceneBrush(const SceneBrush&) = delete;
+    SceneBrush& operator=(const SceneBrush&) = delete;
 
     // A press with Shift held; off every plane it does nothing.
     void press(float x, float y);
-    // The mouse moved with the button down: past a few pixels the press becomes a rectangle.
+    // The mouse moved with the button down: past a few pixels the press becomes a rectangle,
+    // and every plane lights the rows it would pick as it is now (the pick itself changes on
+    // release). The rows inside are found by bins of the brushed plane, made when the rectangle
+    // first shows.
     void drag(float x, float y);
     // The button let go: the rectangle's items, or else the pressed item, change the pick.
     void release();
@@ -52,6 +60,10 @@ public:
 private:
     // A pick started while one item is highlighted by a plain click begins with its rows.
     void takeOverHighlight();
+    // Bins the brushed plane's rows and counts the items of the planes with few of them.
+    void makeBins();
+    // Lights on every plane the rows the pick would hold if the mouse were let go now.
+    void showLive();
 
     ScenePlanes& planes;
     SceneLinks& links;
@@ -61,4 +73,9 @@ private:
     int pressedItem = -1;
     float pressX = 0.0f;
     float pressY = 0.0f;
+    std::unique_ptr<BrushBins> bins;
+    bool binsByAnchor = true;
+    // Per plane in allPlanes order when the bins were made: the plane and its counted number
+    // in the bins, -1 for one lit by rows.
+    std::vector<std::pair<const void*, int>> counted;
 };

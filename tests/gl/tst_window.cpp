@@ -111,6 +111,7 @@ private slots:
     void longStatusShownWhole();
     void controlFollowedAcrossTheWindow();
     void mapSetChosenOnTheLoadTab();
+    void findRowsByName();
 
 private:
     std::unique_ptr<Window> window;
@@ -702,6 +703,26 @@ void WindowTest::mapSetChosenOnTheLoadTab()
     // back to the map sets beside the file: the world is not among them
     choose(0);
     QTRY_VERIFY(!w.glWidget->table->joined);
+}
+
+// The find field picks every row whose name holds the text typed, case ignored, and the
+// status line says how many; a text no name holds picks nothing and says so.
+void WindowTest::findRowsByName()
+{
+    Window& w = *window;
+    QVERIFY(w.loadFileNow(QFINDTESTDATA("../examples/usa-states.txt")));
+    QLineEdit* find = w.loadTab->findEdit;
+    QTest::keyClicks(find, QStringLiteral("north"));
+    QTest::keyClick(find, Qt::Key_Return);
+    // North Carolina and North Dakota
+    QCOMPARE(w.glWidget->scene->pick.rows(), (std::vector<int>{32, 33}));
+    QVERIFY2(w.statusLabel->text().contains(QStringLiteral("\"north\" found: 2 rows picked")),
+             qPrintable(w.statusLabel->text()));
+    find->clear();
+    QTest::keyClicks(find, QStringLiteral("atlantis"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(w.glWidget->scene->pick.count(), 2);
+    QVERIFY(w.statusLabel->text().contains(QStringLiteral("no row's name contains")));
 }
 
 PLEXIMA_TEST_MAIN(WindowTest)
