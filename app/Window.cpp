@@ -1,5 +1,9 @@
 #include "app/Window.h"
 
+#include "app/PlaneRecord.h"
+#include "app/SceneHistory.h"
+#include "app/WindowDocument.h"
+#include "app/WindowMenus.h"
 #include "common/SceneTypes.h"
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
@@ -44,7 +48,9 @@ Window::Window()
 
     layout->addWidget(panel, 0);
     layout->addWidget(glWidget, 1);
-    setLayout(layout);
+    auto* central = new QWidget;
+    central->setLayout(layout);
+    setCentralWidget(central);
 
     setWindowTitle(tr("Plexima"));
 
@@ -67,8 +73,16 @@ Window::Window()
         if (!dataFile.isEmpty())
             loadFile(dataFile);
     });
-    connect(loadTab, &LoadTab::bundleChosen, glWidget, &GLWidget::setBundle);
-    connect(loadTab, &LoadTab::findRequested, this, &Window::findRows);
+    connect(loadTab, &LoadTab::bundleChosen, this, [this](int column) {
+        const int before = glWidget->bundleColumn();
+        glWidget->setBundle(column);
+        history->bundleChanged(before, glWidget->bundleColumn());
+    });
+    connect(loadTab, &LoadTab::findRequested, this, [this](const QString& text) {
+        findRows(text);
+        // the rows found are a pick like any other
+        history->noteInput();
+    });
     connect(loadTab, &LoadTab::unmatchedRequested, this, [this] {
         if (!unmatchedNames)
             unmatchedNames = new UnmatchedNames(this);
@@ -84,17 +98,25 @@ Window::Window()
             [this](int percent) { statusLabel->setStatus(tr("loading %1 %").arg(percent)); });
     connect(loader, &TableLoader::finished, this, &Window::backgroundLoadDone);
     hoverTips = new HoverTips(glWidget);
-    createSaveShortcuts();
+    history = new SceneHistory(*this);
+    document = new WindowDocument(*this, history->stack);
+    menus = new WindowMenus(*this);
 }
 
 void Window::connectPlaneTab(PlaneTab* tab)
 {
     connect(tab, &PlaneTab::addRequested, this,
             [this, tab](const PlaneRequest& request) { addFromTab(tab, request); });
-    connect(tab, &PlaneTab::removeRequested, this,
-            [this, tab](int index) { removeFromTab(tab, index); });
-    connect(tab, &PlaneTab::animateRequested, this,
-            [this, tab](int index) { animatePlane(tab->kind, index); });
+    connect(tab, &PlaneTab::removeRequested, this, [this, tab](int index) {
+        history->noteInput();
+        history->planeRemoved(history->editor.removePlane(tab->kind, index));
+    });
+    connect(tab, &PlaneTab::animateRequested, this, [this, tab](int index) {
+        history->noteInput();
+        animatePlane(tab->kind, index);
+        // recorded as a flight by the zoom icon is
+        history->noteInput();
+    });
     connect(tab, &PlaneTab::refused, this, &Window::report);
 }
 

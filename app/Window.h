@@ -8,19 +8,23 @@
 #include "panel/PieTab.h"
 #include "panel/ScatterTab.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class DataTable;
+class SceneHistory;
 class UnmatchedNames;
+class WindowDocument;
+class WindowMenus;
 class GLWidget;
 class HoverTips;
 class TableLoader;
 class ViewFile;
 class StatusLabel;
 struct PlaneRequest;
+class QCloseEvent;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -28,10 +32,13 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// The main window: the control panel's tabs on the left, the 3D view on the right.
-class Window : public QWidget
+// The main window: the control panel's tabs on the left, the 3D view on the right, the menu
+// bar above them.
+class Window : public QMainWindow
 {
     Q_OBJECT
+    friend class SceneEditor;
+    friend class SceneHistory;
 
 public:
     Window();
@@ -157,6 +164,13 @@ public:
     QString viewFolder;
     // The tool tips over the view's items.
     HoverTips* hoverTips = nullptr;
+    // The scene's undo history, the file shown as a document, and the menus.
+    SceneHistory* history = nullptr;
+    WindowDocument* document = nullptr;
+    WindowMenus* menus = nullptr;
+    // Whether Edit > Apply Choices to Plane can work now: a plane chosen in the current tab,
+    // whose kind takes choices, and no plane flat.
+    bool canApplyTabChoices() const;
 
 signals:
     // A file whose load went on after openFile returned (on the worker thread) was refused when
@@ -179,12 +193,18 @@ public slots:
     void animateBar();
     void setVisibility();
     void savePictureAs();
-    void saveViewAs();
+    // Asks where to save the view; false when cancelled or refused.
+    bool saveViewAs();
+    // Saves the view to the view file opened or saved last, or asks where when there is none.
+    bool saveView();
+    // Gives the plane chosen in the current tab's list the tab's colour, sort and top choices.
+    void applyTabChoices();
     // Greys the buttons that can do nothing: 2D/3D and remove with no plane listed, the pie's
     // add with no column listed.
     void updateCommandStates();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -222,7 +242,6 @@ private:
     template <class Tab> Tab* tabAs(int kind) const { return qobject_cast<Tab*>(tabOf(kind)); }
     // Every tab's placement fields show the proposed position.
     void showProposal();
-    void createSaveShortcuts();
     // A save dialog starting in `folder`, which then remembers the chosen file's folder.
     QString askSavePath(const QString& caption, const QString& filter, QString& folder);
 };

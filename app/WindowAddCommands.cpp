@@ -1,12 +1,16 @@
 #include "app/Window.h"
 
+#include "app/PlaneRecord.h"
+#include "app/SceneHistory.h"
 #include "common/Diagnostics.h"
 #include "panel/PanelNumbers.h"
 #include "panel/PlaneRequestCheck.h"
 #include "panel/StatusLabel.h"
+#include "planes/PlaneKinds.h"
 #include "view/GLWidget.h"
 #include "view/PlaneRequest.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 bool Window::sendRequest(const PlaneRequest& request)
@@ -29,9 +33,11 @@ void Window::addFromTab(PlaneTab* tab, const PlaneRequest& request)
 {
     if (!sendRequest(request))
         return;
+    const Point3 proposal = nextPlanePos;
     tab->listPlane();
     tab->planeAdded();
     moveProposalOn(tab);
+    history->planeAdded(tab->kind, tab->planeBox->count() - 1, proposal);
 }
 
 void Window::moveProposalOn(const PlaneTab* tab)
@@ -46,4 +52,29 @@ void Window::moveProposalOn(const PlaneTab* tab)
         for (PlaneTab* other : planeTabs)
             other->showProposal(axis, *values[axis]);
     }
+}
+
+bool Window::canApplyTabChoices() const
+{
+    const auto* tab = qobject_cast<const PlaneTab*>(tabs->currentWidget());
+    return panelUnlocked && tab && tab->row && (tab->row->takesColour || tab->row->takesOrder) &&
+           tab->planeBox->currentIndex() >= 0;
+}
+
+void Window::applyTabChoices()
+{
+    if (!canApplyTabChoices())
+        return;
+    auto* tab = qobject_cast<PlaneTab*>(tabs->currentWidget());
+    const int index = tab->planeBox->currentIndex();
+    PlaneRecord plane = PlaneRecord::of(*glWidget->scene, tab->kind, index);
+    if (plane.request.kind == 0)
+        return;
+    plane.request.style = tab->styleChoice();
+    const QString refusal = PlaneRequestCheck::refusal(plane.request, *glWidget->table);
+    if (!refusal.isEmpty()) {
+        report(refusal);
+        return;
+    }
+    history->restyle(tab->kind, index, plane.request.style);
 }

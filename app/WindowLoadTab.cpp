@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/SceneHistory.h"
+#include "app/WindowDocument.h"
 #include "data/CsvReader.h"
 #include "data/DataTable.h"
 #include "data/MapSetJoin.h"
@@ -202,6 +204,11 @@ bool Window::finishLoad(bool read, const QString& path)
                                          !glWidget->table->withoutRow.isEmpty());
 
     tabs->setCurrentIndex(1);
+    // a load starts a new history; a view's is started once its planes stand
+    if (history->paused == 0) {
+        history->restart();
+        document->opened(path, false);
+    }
     return true;
 }
 

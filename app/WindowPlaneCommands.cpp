@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/SceneHistory.h"
+#include "app/WindowMenus.h"
 #include "common/SceneTypes.h"
 #include "planes/planeBase.h"
 #include "view/GLWidget.h"
@@ -40,6 +42,7 @@ void Window::removeItem()
         return;
     tab->planeBox->removeItem(glWidget->removedIndex);
     planeEntryRemoved(kind, glWidget->removedIndex);
+    history->deletionListed();
 }
 
 void Window::planeEntryRemoved(int kind, int index)
@@ -100,6 +103,8 @@ void Window::lockPanel(int kind, int index)
     }
     flat->setLocked(true);
     flat->showFlat(true);
+    if (menus)
+        menus->updateStates();
 }
 
 void Window::unlockPanel(int kind)
@@ -113,4 +118,6 @@ void Window::unlockPanel(int kind)
         tabs->setTabEnabled(tab, true);
     for (PlaneTab* tab : planeTabs)
         tab->setLocked(false);
+    if (menus)
+        menus->updateStates();
 }

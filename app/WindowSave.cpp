@@ -1,20 +1,20 @@
 // Pictures and view files out of the window, and what the command line asks of it.
 #include "app/Window.h"
 
+#include "app/WindowDocument.h"
 #include "common/Diagnostics.h"
 #include "common/FileKind.h"
 #include "panel/StatusLabel.h"
 #include "view/GLWidget.h"
 #include "view/PlaneScene.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QKeySequence>
 #include <QSaveFile>
-#include <QShortcut>
 
 namespace {
 
@@ -38,15 +38,6 @@ QString withSuffix(const QString& path, const QString& suffix)
 }
 
 } // namespace
-
-void Window::createSaveShortcuts()
-{
-    // The view swallows every key it gets; shortcuts are looked at before it sees them.
-    auto* picture = new QShortcut(QKeySequence(QKeySequence::Save), this);
-    connect(picture, &QShortcut::activated, this, &Window::savePictureAs);
-    auto* view = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-    connect(view, &QShortcut::activated, this, &Window::saveViewAs);
-}
 
 QString Window::askSavePath(const QString& caption, const QString& filter, QString& folder)
 {
@@ -75,18 +66,45 @@ void Window::savePictureAs()
         report(error);
 }
 
-void Window::saveViewAs()
+bool Window::saveViewAs()
 {
     const QString chosen =
         askSavePath(tr("Save the view"), tr("Plexima views (*.plexima)"), viewFolder);
     if (chosen.isEmpty())
-        return;
+        return false;
     const QString path = withSuffix(chosen, QStringLiteral("plexima"));
     QString error;
-    if (saveViewFile(path, &error))
-        statusLabel->setStatus(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
-    else
+    if (!saveViewFile(path, &error)) {
         report(error);
+        return false;
+    }
+    statusLabel->setStatus(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+    document->viewSaved(path);
+    return true;
+}
+
+bool Window::saveView()
+{
+    const QString path = document->viewFile();
+    if (path.isEmpty())
+        return saveViewAs();
+    QString error;
+    if (!saveViewFile(path, &error)) {
+        report(error);
+        return false;
+    }
+    statusLabel->setStatus(tr("view saved: %1").arg(QDir::toNativeSeparators(path)));
+    document->viewSaved(path);
+    return true;
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    // a scene changed since it was opened or saved is not dropped unasked
+    if (document->mayDiscard())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool Window::savePicture(const QString& path, QString* error)

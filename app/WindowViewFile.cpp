@@ -1,7 +1,9 @@
 // View files: the data file and every plane saved, and the same scene built again from them.
 #include "app/Window.h"
 
+#include "app/SceneHistory.h"
 #include "app/ViewRequests.h"
+#include "app/WindowDocument.h"
 
 #include "common/FileKind.h"
 #include "common/SceneTypes.h"
@@ -202,6 +204,13 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     }
 
     fileEdit->setText(dataPath);
+    // Building the scene is no step to undo: the history starts with the view as it stands.
+    struct Unrecorded
+    {
+        SceneHistory& history;
+        explicit Unrecorded(SceneHistory& h) : history(h) { ++history.paused; }
+        ~Unrecorded() { --history.paused; }
+    } unrecorded(*history);
     if (!finishLoad(glWidget->takeTable(std::move(table), true), dataPath))
         return false;
 
@@ -252,5 +261,7 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
     if (!view.picked.empty())
         status += QStringLiteral("; ") + pickedText(glWidget->pickedRows());
     statusLabel->setStatus(status);
+    history->restart();
+    document->opened(path, true);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineRun.h"
 #include "app/Window.h"
+#include "app/WindowDocument.h"
 #include "common/Diagnostics.h"
 #include "data/DataTable.h"
 #include "view/GLWidget.h"
@@ -111,6 +112,8 @@ int main(int argc, char* argv[])
     }
 
     Window window;
+    // a picture made by a script leaves the user's recent files alone
+    window.document->keepsRecent = options.screenshot.isEmpty();
     if (!options.mapSet.isEmpty())
         window.glWidget->mapSetChoice = QFileInfo(options.mapSet).absoluteFilePath();
     window.show();

@@ -76,11 +76,15 @@ void links1m()
     }
     int links = 0;
     int curves = 0;
+    const double smallEach = stillLinks(view.get(), 10000, 0, links, curves);
+    std::printf("10,000 rows, each link its own curve: %d curves, %.1f ms\n", curves,
+                smallEach * 1e3);
     const double small = stillLinks(view.get(), 10000, 4000, links, curves);
     std::printf("10,000 rows: %d links as %d curves, %.1f ms\n", links, curves, small * 1e3);
     const double unmerged = stillLinks(view.get(), 1000000, 0, links, curves);
-    std::printf("1,000,000 rows, each link its own curve: %d curves, %.1f ms (%.2f)\n", curves,
-                unmerged * 1e3, unmerged / small);
+    std::printf("1,000,000 rows, each link its own curve: %d curves, %.1f ms (%.2f of 10,000 "
+                "drawn so)\n",
+                curves, unmerged * 1e3, unmerged / smallEach);
     const double large = stillLinks(view.get(), 1000000, 4000, links, curves);
     std::printf("1,000,000 rows: %d links as %d curves, %.1f ms\n", links, curves, large * 1e3);
     Benchmark::reportRatio("links_1m", large / small);

@@ -70,6 +70,8 @@ public:
     virtual void offerRowCount(int) {}
     // A plane of this tab was added from its choosers (not from a view file).
     virtual void planeAdded() {}
+    // What the choosers choose beyond the columns, as "add plane" sends it.
+    PlaneStyle styleChoice() const { return chosenStyle(); }
 
 signals:
     // "add plane": the request with the tab's columns and placement.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QOpenGLContext>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
@@ -29,6 +30,10 @@ void prepareProcess()
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 #endif
     GLWidget::setDefaultSurfaceFormat();
+    // Settings the window keeps (its recent files) go to a test folder under a test
+    // organisation, never into the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("PleximaTest"));
     // Without a display the tests that need no OpenGL still run, on Qt's offscreen platform.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

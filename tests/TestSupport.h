@@ -17,8 +17,8 @@ Q_DECLARE_METATYPE(PlanePose)
 namespace TestSupport {
 
 // What every test process fixes before its application object exists: the view's OpenGL
-// format, 96 DPI, and a user locale that writes decimal commas (so that tests catch number
-// parsing that follows the process locale).
+// format, 96 DPI, a user locale that writes decimal commas (so that tests catch number
+// parsing that follows the process locale), and settings kept apart from the user's.
 void prepareProcess();
 
 // Writes bytes to a new file in a temporary folder that lives until the process ends.

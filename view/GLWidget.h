@@ -120,6 +120,9 @@ signals:
     void visibleGUI();
     // The rows picked at once changed; `rows` is how many there are now (0: none).
     void pickChanged(int rows);
+    // Plane `index` of `kind` is about to be removed by its delete icon, in a frame; it is
+    // still in the scene. updateGUI follows at the next frame.
+    void planeDeleting(int kind, int index);
 
 protected:
     // Follows the Control key wherever the keyboard focus is in the view's window: pressed

@@ -75,6 +75,25 @@ void PlaneScene::removePlane(int kind, int index)
     changed();
 }
 
+void PlaneScene::reinstate(int kind, int index, int record, int position)
+{
+    const planeBase* moved = plane(kind, count(kind) - 1);
+    if (!moved || index < 0)
+        return;
+    const auto from = std::find_if(linkRecords.begin(), linkRecords.end(),
+                                   [moved](const LinkRecord& r) { return r.plane == moved; });
+    if (from != linkRecords.end()) {
+        const auto to =
+            linkRecords.begin() + std::clamp<std::ptrdiff_t>(record, 0, from - linkRecords.begin());
+        std::rotate(to, from, from + 1);
+    }
+    moveLastTo(kind, index, position);
+    if (kind == animatingKind && sceneState == DisplayMode::Animating && index <= animatingIndex)
+        ++animatingIndex;
+    ++planeSet;
+    changed();
+}
+
 void PlaneScene::animateToFlat(int kind, int index)
 {
     if (planeBase* p = plane(kind, index))
@@ -147,6 +166,8 @@ void PlaneScene::renderFrame(float dt)
         for (int i = 0; planeBase* p = plane(kind, i); ++i) {
             if (!p->deleteRequested)
                 continue;
+            if (view)
+                emit view->planeDeleting(kind, i);
             removePlane(kind, i);
             planeRemoved = true;
             removedKind = kind;

@@ -59,6 +59,10 @@ public:
                     std::vector<int> columns, int posX, int posY, int posZ, int rotX, int rotY,
                     const PlaneStyle& style = PlaneStyle());
     void removePlane(int kind, int index);
+    // Puts the plane just added as the last of `kind` where a removed plane stood: at `index`
+    // in its kind's list, at `record` among the link records (the order the links are chained
+    // in) and at `position` in the draw order.
+    void reinstate(int kind, int index, int record, int position);
     void animateToFlat(int kind, int index);
     void animateToSpatial(int kind, int index);
 

@@ -121,6 +121,27 @@ void ScenePlanes::removeFromDrawOrder(int kind, int index)
     }
 }
 
+void ScenePlanes::moveLastTo(int kind, int index, int position)
+{
+    const int last = count(kind) - 1;
+    if (last < 0 || index < 0 || index > last)
+        return;
+    onList(kind, [index](auto& list) {
+        std::rotate(list.begin() + index, list.end() - 1, list.end());
+        return 0;
+    });
+    const DrawOrderEntry moved{last, kind};
+    const auto found = std::find(drawOrder.begin(), drawOrder.end(), moved);
+    if (found != drawOrder.end())
+        drawOrder.erase(found);
+    for (DrawOrderEntry& entry : drawOrder) {
+        if (entry.kind == kind && entry.index >= index)
+            ++entry.index;
+    }
+    const auto at = static_cast<std::size_t>(std::clamp(position, 0, int(drawOrder.size())));
+    drawOrder.insert(drawOrder.begin() + static_cast<std::ptrdiff_t>(at), {index, kind});
+}
+
 void ScenePlanes::sortDrawOrderStep()
 {
     auto depthOf = [this](const DrawOrderEntry& e) {

@@ -32,12 +32,18 @@ public:
     planeBase* plane(int kind, int index) const;
     planeBase* plane(const DrawOrderEntry& entry) const { return plane(entry.kind, entry.index); }
     int planeCount() const;
+    // How many planes of `kind` there are.
+    int count(int kind) const;
     // Every plane, kind by kind in the order of the kinds' table, each kind in list order.
     std::vector<planeBase*> allPlanes() const;
 
     // Sorts the last plane of `kind` into the draw order by its depth.
     void insertIntoDrawOrder(int kind);
     void removeFromDrawOrder(int kind, int index);
+    // Moves the last plane of `kind` to `index` in its kind's list, the later ones one index up,
+    // and its entry to `position` in the draw order (the end when past it): where a plane that
+    // was taken out stood, when it is built again.
+    void moveLastTo(int kind, int index, int position);
     // One step of an insertion sort by depth, so a moving plane changes places gradually.
     void sortDrawOrderStep() override;
 
@@ -52,7 +58,6 @@ private:
     // The one place that knows which list holds a kind: the three typed lists the scene's
     // readers use, and a list of base pointers for any other kind.
     template <class Visit> auto onList(int kind, Visit visit) const;
-    int count(int kind) const;
 
     mutable std::map<int, std::vector<planeBase*>> otherPlanes;
 };
