@@ -105,6 +105,19 @@ CommandLineOptions parse(const QStringList& arguments)
                                     "Anchors and pictures for a CSV file without anchors."),
         QStringLiteral("DIR"));
     parser.addOption(mapSet);
+    const QCommandLineOption sheet(
+        QStringLiteral("sheet"),
+        QCoreApplication::translate("CommandLine",
+                                    "The sheet of a spreadsheet to read (by default the first)."),
+        QStringLiteral("NAME"));
+    parser.addOption(sheet);
+    const QCommandLineOption type(
+        QStringLiteral("type"),
+        QCoreApplication::translate("CommandLine",
+                                    "Read COLUMN of a CSV file or spreadsheet as TYPE (text or "
+                                    "number) rather than as its cells suggest; may be repeated."),
+        QStringLiteral("COLUMN=TYPE"));
+    parser.addOption(type);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QCoreApplication::translate("CommandLine", "A data file or a view file (.plexima)."),
@@ -140,6 +153,22 @@ CommandLineOptions parse(const QStringList& arguments)
         options.file = files.first();
     options.screenshot = parser.value(screenshot);
     options.mapSet = parser.value(mapSet);
+    options.choices.sheet = parser.value(sheet);
+    if (parser.isSet(sheet) && options.choices.sheet.isEmpty())
+        return usageError(QCoreApplication::translate("CommandLine", "--sheet needs a name"),
+                          parser);
+    for (const QString& each : parser.values(type)) {
+        // a column's name may hold '=': the type follows the last one
+        const qsizetype equals = each.lastIndexOf(QLatin1Char('='));
+        const int code = equals > 0 ? TableChoices::typeCode(each.mid(equals + 1)) : 0;
+        if (code == 0)
+            return usageError(QCoreApplication::translate(
+                                  "CommandLine", "--type takes COLUMN=TYPE, TYPE text or number, "
+                                                 "not \"%1\"")
+                                  .arg(each),
+                              parser);
+        options.choices.types.emplace_back(each.left(equals), code);
+    }
     if (parser.isSet(screenshot) && options.screenshot.isEmpty())
         return usageError(
             QCoreApplication::translate("CommandLine", "--screenshot needs a file name"), parser);

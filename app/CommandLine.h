@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TableChoices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,8 @@ struct CommandLineOptions
     QString screenshot;
     // A map set to take anchors and pictures from, for a CSV file without anchors.
     QString mapSet;
+    // The sheet of a spreadsheet and the column types set by hand.
+    TableChoices choices;
 };
 
 // The program's options, read with QCommandLineParser. Kept apart from the window so that every

@@ -97,7 +97,7 @@ bool Window::loadFile(const QString& path)
         // cores it needs for that.
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
         backgroundPath = path;
-        loader->start(path, glWidget->mapSetChoice);
+        loader->start(path, glWidget->mapSetChoice, glWidget->tableChoices);
         return true;
     }
     return loadFileNow(path);

@@ -160,12 +160,13 @@ bool Window::openViewFile(const QString& path)
         backgroundPath = dataPath;
         pendingViewPath = path;
         pendingView = std::make_shared<ViewFile>(std::move(view));
-        loader->start(dataPath, mapSet);
+        loader->start(dataPath, mapSet, glWidget->tableChoices);
         return true;
     }
     loader->cancel();
     auto table = std::make_shared<DataTable>();
     table->mapSetChoice = mapSet;
+    table->choices = glWidget->tableChoices;
     const bool read = table->load(dataPath);
     return showView(view, path, dataPath, std::move(table), read);
 }

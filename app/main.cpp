@@ -116,6 +116,7 @@ int main(int argc, char* argv[])
     window.document->keepsRecent = options.screenshot.isEmpty();
     if (!options.mapSet.isEmpty())
         window.glWidget->mapSetChoice = QFileInfo(options.mapSet).absoluteFilePath();
+    window.glWidget->tableChoices = options.choices;
     window.show();
     CommandLineRun run(window, options);
     run.start();

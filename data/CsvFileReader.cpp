@@ -23,7 +23,16 @@ TableReader::Fit CsvFileReader::fits(const QByteArray& bytes) const
 TableReader::Outcome CsvFileReader::read(const QString& path, QByteArray& bytes, DataTable& table,
                                          const DataTable::Progress& progress) const
 {
+    return readCsv(path, bytes, table, progress, 0);
+}
+
+TableReader::Outcome CsvFileReader::readCsv(const QString& path, QByteArray& bytes,
+                                            DataTable& table, const DataTable::Progress& progress,
+                                            char separator)
+{
     CsvReader reader;
+    reader.fixedSeparator = separator;
+    reader.forcedTypes = table.choices.types;
     if (!reader.read(bytes, progress)) {
         if (reader.cancelled)
             return Outcome::Cancelled;
@@ -37,7 +46,7 @@ TableReader::Outcome CsvFileReader::read(const QString& path, QByteArray& bytes,
     const std::vector<QString>& names = table.columnNames;
     const bool anchored =
         names.size() >= 4 && names[2] == QLatin1String("x") && names[3] == QLatin1String("y");
-    const char separator = reader.separator;
+    separator = reader.separator;
     // The first field of each record as written, for a key column read as numbers.
     const auto keyTexts = [&bytes, separator] { return CsvReader::firstFields(bytes, separator); };
     table.csv = true;

@@ -14,4 +14,9 @@ public:
     Fit fits(const QByteArray& bytes) const override;
     Outcome read(const QString& path, QByteArray& bytes, DataTable& table,
                  const DataTable::Progress& progress) const override;
+
+    // Reads CSV text into the table as read() does, with `separator` when it is not 0 (the
+    // spreadsheets' cells, written as CSV text).
+    static Outcome readCsv(const QString& path, QByteArray& bytes, DataTable& table,
+                           const DataTable::Progress& progress, char separator);
 };

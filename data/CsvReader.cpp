@@ -146,9 +146,38 @@ struct ColumnState
     bool anyPoint = false;
     long long numbers = 0;
     long long missing = 0;
-    size_t bytes = 0; // of all its fields
-    QString example;  // the first number with a comma that reads in both families
+    // Codes rather than quantities: digits alone with a leading zero ("01001"), or digits
+    // alone of one width throughout.
+    bool leadingZero = false;
+    bool onlyDigits = true;
+    size_t digitWidth = 0;     // of the first number; SIZE_MAX once two widths differ
+    bool forcedNumber = false; // read as numbers by the user's choice
+    size_t bytes = 0;          // of all its fields
+    QString example;           // the first number with a comma that reads in both families
 };
+
+// A number cell of digits alone: what it says of the column being codes.
+void noteDigits(ColumnState& state, const char* s, size_t length)
+{
+    state.leadingZero = state.leadingZero || (length > 1 && s[0] == '0');
+    if (state.digitWidth == 0)
+        state.digitWidth = length;
+    else if (state.digitWidth != length)
+        state.digitWidth = SIZE_MAX;
+}
+
+// The shortest width of digits alone that makes a column of one width codes.
+constexpr size_t codeWidth = 5;
+
+// Why a column of numbers holds codes, as the type summary says it; empty for quantities.
+QString codesReason(const ColumnState& state)
+{
+    if (state.leadingZero)
+        return QStringLiteral("codes with leading zeros");
+    if (state.onlyDigits && state.digitWidth >= codeWidth && state.digitWidth != SIZE_MAX)
+        return QStringLiteral("codes of %1 digits").arg(state.digitWidth);
+    return {};
+}
 
 // One walk through the records of the text, the first or the second.
 class Walk
@@ -336,6 +365,7 @@ void Walk::scan(size_t column, const char* s, size_t length)
         if (i == length) {
             ++state.numbers;
             state.allPercent = false;
+            noteDigits(state, s, length);
             if (state.storing && NumberReader::beyondFloat(s, s + length))
                 kept.keepValue(static_cast<float>(digits), static_cast<double>(digits));
             else if (state.storing)
@@ -365,6 +395,10 @@ void Walk::scan(size_t column, const char* s, size_t length)
     }
     ++state.numbers;
     state.allPercent = state.allPercent && shape.percent;
+    if (std::all_of(s, s + length, [](char c) { return c >= '0' && c <= '9'; }))
+        noteDigits(state, s, length);
+    else
+        state.onlyDigits = false;
     state.anyComma = state.anyComma || shape.hasComma;
     state.anyPoint = state.anyPoint || shape.hasPoint;
     if (state.ambiguous && (fits & provisional) == 0 && state.storing) {
@@ -392,10 +426,15 @@ void Walk::fill(size_t column, const char* s, size_t length)
     if (!state.reread)
         return;
     DataTable::Column& kept = reader.columns[column];
-    if (state.family == 0)
+    if (state.family == 0) {
         appendText(kept, s, length);
-    else
+    } else if (state.forcedNumber &&
+               (CsvNumber::shape(s, s + length).families & state.family) == 0) {
+        kept.keepValue(std::numeric_limits<float>::quiet_NaN());
+        ++reader.missingValues;
+    } else {
         keepNumber(kept, s, length, static_cast<CsvNumber::Family>(state.family));
+    }
 }
 
 } // namespace
@@ -452,7 +491,9 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
         size -= 3;
     }
     separator =
-        guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
+        fixedSeparator != 0
+            ? fixedSeparator
+            : guessSeparator(QByteArray::fromRawData(data, static_cast<qsizetype>(size))).separator;
 
     const size_t expectedRows = countLineFeeds(data, data + size) + 1;
     std::vector<ColumnState> states;
@@ -473,11 +514,47 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
     std::vector<size_t> decimalCommas;
     std::vector<size_t> thousands;
     QStringList unclear;
+    // the columns of numbers taken for codes, by the reason
+    std::vector<std::pair<QString, QStringList>> codes;
     bool again = false;
+    QStringList chosen;
+    for (const auto& [name, type] : forcedTypes) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            chosen << QStringLiteral("no column named \"%1\" to read as chosen").arg(name);
+    }
     for (size_t c = 0; c < names.size(); ++c) {
         ColumnState& state = states[c];
+        DataTable::Column& column = columns[c];
         std::uint8_t family = 0;
-        if (!state.text && state.numbers > 0) {
+        int forced = 0;
+        for (const auto& [name, type] : forcedTypes) {
+            if (name == names[c])
+                forced = type;
+        }
+        if (forced != 0)
+            chosen << QStringLiteral("%1: %2, as chosen")
+                          .arg(names[c], forced == ColumnType::String ? QStringLiteral("text")
+                                                                      : QStringLiteral("number"));
+        const QString codesWhy =
+            state.text || state.numbers == 0 || forced != 0 ? QString() : codesReason(state);
+        if (forced == ColumnType::String) {
+            // text as written, whatever its cells look like
+        } else if (forced == ColumnType::Float) {
+            // what is no number in the column's writing is a missing value
+            family = (state.families & provisional) != 0 ? static_cast<std::uint8_t>(provisional) : state.families;
+            state.forcedNumber = true;
+            state.reread = rowCount > 0;
+            column.dropValues();
+            column.ends.clear();
+            column.text.clear();
+        } else if (!codesWhy.isEmpty()) {
+            auto same = std::find_if(codes.begin(), codes.end(), [&codesWhy](const auto& each) {
+                return each.first == codesWhy;
+            });
+            if (same == codes.end())
+                same = codes.insert(codes.end(), {codesWhy, {}});
+            same->second << names[c];
+        } else if (!state.text && state.numbers > 0) {
             if (state.families != bothFamilies)
                 family = state.families;
             else if (!state.ambiguous)
@@ -492,7 +569,6 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                                .arg(names[c], state.example);
         }
         state.family = family;
-        DataTable::Column& column = columns[c];
         if (family == 0) {
             types.push_back(ColumnType::String);
             // all missing, or a number column that turned out text: its cells are read again
@@ -501,9 +577,13 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
                 column.dropValues();
             }
         } else {
-            const bool percent = state.allPercent || names[c].trimmed().endsWith(QLatin1Char('%'));
+            // (a column of text read as numbers by choice knows its percentages only by name)
+            const bool percent = (state.allPercent && !state.text) ||
+                                 names[c].trimmed().endsWith(QLatin1Char('%'));
             types.push_back(percent ? ColumnType::Percent : ColumnType::Float);
-            missingValues += state.missing;
+            // a column read as numbers by choice counts its missing values on the second walk
+            if (!state.forcedNumber)
+                missingValues += state.missing;
             if (state.ambiguous && family != provisional && state.storing) {
                 state.reread = true;
                 column.dropValues();
@@ -555,7 +635,9 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
         notes << QStringLiteral("decimal commas in %1").arg(columnList(names, decimalCommas));
     if (!thousands.empty())
         notes << QStringLiteral("thousands separators in %1").arg(columnList(names, thousands));
-    notes << unclear;
+    notes << unclear << chosen;
+    for (const auto& [why, codeColumns] : codes)
+        notes << QStringLiteral("%1: text, %2").arg(codeColumns.join(QStringLiteral(", ")), why);
     if (missingValues > 0)
         notes << (missingValues == 1 ? QStringLiteral("1 missing value")
                                      : QStringLiteral("%1 missing values").arg(missingValues));

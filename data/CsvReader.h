@@ -37,6 +37,12 @@ public:
     // hears how far the reading got in percent, about a hundred times a second at most.
     bool read(const QByteArray& bytes, const DataTable::Progress& progress = {});
 
+    // Columns read as the type given (ColumnType::String or Float) rather than as inferred, by
+    // name: a column of numbers as text as written, or a column of text as numbers whose cells
+    // that are none are missing values.
+    std::vector<std::pair<QString, int>> forcedTypes;
+    // The separator to read with instead of the one the header suggests; 0 to guess.
+    char fixedSeparator = 0;
     char separator = ',';
     TextEncoding::Kind encoding = TextEncoding::Utf8;
     std::vector<QString> names;

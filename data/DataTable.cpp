@@ -148,6 +148,7 @@ bool DataTable::loadFile(const QString& path, const Progress& progress)
     }
     auto loaded = std::make_unique<DataTable>();
     loaded->mapSetChoice = mapSetChoice;
+    loaded->choices = choices;
     loaded->mapSetFolder = info.absolutePath();
     const TableReader::Outcome read = choice.reader->read(path, bytes, *loaded, progress);
     if (read == TableReader::Outcome::Cancelled) {

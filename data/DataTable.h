@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NumberText.h"
+#include "data/TableChoices.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,8 @@ public:
     // A map set named by the user (a folder or its data file), offered to a CSV file without
     // anchors instead of the map sets beside it.
     QString mapSetChoice;
+    // The sheet and the column types the user chose (--sheet, --type), handed to the readers.
+    TableChoices choices;
     // Whether the first four columns come from a map set (name, short, x, y): rows whose x and
     // y are not numbers hold names the map set lacks.
     bool joined = false;

@@ -27,7 +27,8 @@ void TableLoader::cancel()
     stopAndJoin();
 }
 
-void TableLoader::start(const QString& path, const QString& mapSetChoice)
+void TableLoader::start(const QString& path, const QString& mapSetChoice,
+                        const TableChoices& choices)
 {
     stopAndJoin();
     job = std::make_unique<Job>();
@@ -45,9 +46,10 @@ void TableLoader::start(const QString& path, const QString& mapSetChoice)
             Qt::QueuedConnection);
     };
     const std::chrono::milliseconds interval = progressInterval;
-    job->worker = std::thread([path, mapSetChoice, stopped, report, interval, this] {
+    job->worker = std::thread([path, mapSetChoice, choices, stopped, report, interval, this] {
         auto table = std::make_shared<DataTable>();
         table->mapSetChoice = mapSetChoice;
+        table->choices = choices;
         ProgressPace pace(interval);
         int lastSent = -1;
         const bool read = table->load(path, [stopped, report, &pace, &lastSent, this](int percent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TableChoices.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -23,7 +25,8 @@ public:
     TableLoader& operator=(const TableLoader&) = delete;
 
     // `mapSetChoice` goes to the new table before it reads (see DataTable::mapSetChoice).
-    void start(const QString& path, const QString& mapSetChoice = {});
+    void start(const QString& path, const QString& mapSetChoice = {},
+               const TableChoices& choices = {});
     // Stops the load under way, if any; it will not report.
     void cancel();
     bool running() const { return job != nullptr; }

@@ -2,7 +2,12 @@
 
 #include "data/CsvFileReader.h"
 #include "data/DataFileReader.h"
+#include "data/OdsReader.h"
 #include "data/TableReader.h"
+#include "data/XlsxReader.h"
+#include "data/ZipParts.h"
+
+#include <QFileInfo>
 
 namespace TableReaders {
 
@@ -10,7 +15,9 @@ const std::vector<const TableReader*>& all()
 {
     static const DataFileReader dataFile;
     static const CsvFileReader csv;
-    static const std::vector<const TableReader*> readers{&dataFile, &csv};
+    static const XlsxReader xlsx;
+    static const OdsReader ods;
+    static const std::vector<const TableReader*> readers{&dataFile, &csv, &xlsx, &ods};
     return readers;
 }
 
@@ -21,6 +28,18 @@ Choice choose(const QString& path, const QByteArray& bytes)
         if (reader->fits(bytes) == TableReader::Fit::Sure)
             return {reader, {}};
     }
+    // A container that no format is sure of is no table, whatever its name says.
+    const QString file = QFileInfo(path).fileName();
+    if (ZipParts::looksLikeZip(bytes))
+        return {nullptr, QStringLiteral("error - not a spreadsheet: %1 is a zip archive that holds "
+                                        "neither a workbook (.xlsx) nor an OpenDocument "
+                                        "spreadsheet (.ods)")
+                             .arg(file)};
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return {nullptr, QStringLiteral("error - not a spreadsheet that can be read: %1 is an "
+                                        "older binary document (.xls, .doc); save it as .xlsx or "
+                                        ".ods, or export a CSV file")
+                             .arg(file)};
     // The data file's ".txt" says little: CSV exports are named so as often. It is what is left
     // when no other format takes the file.
     const TableReader* dataFile = readers.front();

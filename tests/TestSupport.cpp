@@ -141,4 +141,15 @@ bool settle(GLWidget* view, int timeoutMs)
     return QTest::qWaitFor([&] { return view->frameCount > before && view->settled(); }, timeoutMs);
 }
 
+bool activate(QWidget& window)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        window.raise();
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window, 2000))
+            return true;
+    }
+    return false;
+}
+
 } // namespace TestSupport

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 class DataTable;
 class GLWidget;
 
@@ -45,6 +47,11 @@ GLWidget* makeView(int width = 1024, int height = 768);
 // Asks the view for a frame and runs the event loop until it was drawn and the view asks for no
 // more (every flight landed, every notification sent); false after `timeoutMs`.
 bool settle(GLWidget* view, int timeoutMs = 10000);
+
+// Makes `window` the active window and waits until it is. Test programs that run side by side
+// share one virtual display, where another's new window can take the focus back: it asks again
+// a few times before giving up.
+bool activate(QWidget& window);
 
 } // namespace TestSupport
 

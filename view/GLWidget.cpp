@@ -110,6 +110,7 @@ bool GLWidget::loadData(const QString& path)
 {
     auto loaded = std::make_shared<DataTable>();
     loaded->mapSetChoice = mapSetChoice;
+    loaded->choices = tableChoices;
     const bool read = loaded->load(path);
     return takeTable(std::move(loaded), read);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TableChoices.h"
 #include "planes/PlaneViewport.h"
 #include "view/FrameTimer.h"
 #include "view/PlaneRequest.h"
@@ -94,6 +95,8 @@ public:
     std::shared_ptr<const DataTable> table;
     // A map set named by the user (the command line), handed to every load.
     QString mapSetChoice;
+    // The sheet and column types chosen by the user (the command line), handed to every load.
+    TableChoices tableChoices;
     PlaneScene* scene = nullptr;
     FrameTimer timer;
     bool navigating = false;

@@ -1,6 +1,7 @@
 // A user's session in the real window, driven by mouse and key events: load the sample, add a
 // map, a bar chart and a pie chart from their tabs, pick a state, fly a plane flat and back by
-// its zoom icon, turn one by its edge, delete one by its icon.
+// its zoom icon, turn one by its edge, delete one by its icon, bring it back by Ctrl+Z and save
+// the view from the File menu.
 //
 // With PLEXIMA_SCREENSHOTS set to a folder, the session leaves a picture of each step there.
 #include "common/OpenGL.h"
@@ -10,6 +11,8 @@
 #include "TestSupport.h"
 #include "ViewProjection.h"
 
+#include "app/WindowDocument.h"
+#include "app/WindowMenus.h"
 #include "data/DataTable.h"
 #include "panel/StatusLabel.h"
 #include "planes/ColourScale.h"
@@ -18,12 +21,14 @@
 #include "planes/planePie.h"
 #include "view/PlaneScene.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -192,6 +197,7 @@ void SessionTest::session()
 
     // Delete the pie by its icon: gone at the next frame, from the scene and from its tab.
     waitFrames(2);
+    const QImage turned = view->renderPicture();
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, onScreen(pie, 0.96f, 0.95f));
     QVERIFY(QTest::qWaitFor([&] { return w.piePlaneBox->count() == 0; }, 10000));
     QVERIFY(scene->piePlanes.empty());
@@ -201,6 +207,34 @@ void SessionTest::session()
     waitFrames(2);
     QCOMPARE(scene->linksDrawn, 1); // the map's picked row, to the bar chart
     shoot("5-deleted");
+
+    // Ctrl+Z brings the pie back where it stood, its links with it: the picture from before.
+    const QImage deleted = view->renderPicture();
+    QVERIFY(w.menus->undoAction->text().endsWith(QStringLiteral("Remove Plane")));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
+    waitFrames(2);
+    QCOMPARE(w.piePlaneBox->count(), 1);
+    QCOMPARE(scene->linkRecords.size(), size_t(3));
+    QVERIFY(view->renderPicture() == turned);
+    shoot("6-undone");
+    // and Edit > Redo takes it away again
+    w.menus->redoAction->trigger();
+    waitFrames(2);
+    QCOMPARE(w.piePlaneBox->count(), 0);
+    QVERIFY(view->renderPicture() == deleted);
+
+    // File > Save View As…: the title names the view, with no mark of a change.
+    QVERIFY(w.isWindowModified());
+    QTemporaryDir dir;
+    w.chooseSaveFile = [&dir](const QString&, const QString&, const QString&) {
+        return dir.filePath(QStringLiteral("session"));
+    };
+    w.menus->saveViewAsAction->trigger();
+    QCOMPARE(w.windowTitle(), QStringLiteral("session.plexima[*] — Plexima"));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.document->recent.files().front(), dir.filePath(QStringLiteral("session.plexima")));
 }
 
 // The county sample as the README opens it: its view, with the map coloured by unemployment,

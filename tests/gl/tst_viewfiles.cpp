@@ -356,8 +356,7 @@ void ViewFilesTest::pictureWithoutHandles()
 
     // Ctrl+S does the same, from a dialog that starts where the last one saved.
     name = QStringLiteral("again");
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(TestSupport::activate(w));
     QTest::keyClick(w.glWidget, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(saved() == still);
     QCOMPARE(startFolders.size(), 2);

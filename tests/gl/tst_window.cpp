@@ -517,8 +517,7 @@ void WindowTest::controlFollowedAcrossTheWindow()
     QTest::mouseClick(w.landAddButton, Qt::LeftButton);
     GLWidget* view = w.glWidget;
     const planeBase* map = view->scene->mapPlanes.front();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(TestSupport::activate(w));
     const bool overView = how != QLatin1String("button, pointer off");
     QCursor::setPos(overView ? view->mapToGlobal(view->rect().center())
                              : w.tabs->mapToGlobal(w.tabs->rect().center()));

@@ -14,6 +14,8 @@ private slots:
     void options();
     void toolkitOptions_data();
     void toolkitOptions();
+    void tableChoices_data();
+    void tableChoices();
 };
 
 void CommandLineTest::options_data()
@@ -98,6 +100,63 @@ void CommandLineTest::options()
         QVERIFY2(options.message.contains(part), qPrintable(options.message));
     // A program that goes on says nothing first; one that ends always says why.
     QCOMPARE(options.message.isEmpty(), run);
+}
+
+// The sheet of a spreadsheet and the types of columns set by hand.
+void CommandLineTest::tableChoices_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("messageHas");
+
+    QTest::newRow("a sheet") << QStringList{QStringLiteral("--sheet"), QStringLiteral("Counties"),
+                                            QStringLiteral("book.xlsx")}
+                             << 0 << QStringLiteral("Counties") << QStringList{} << QString();
+    QTest::newRow("types") << QStringList{QStringLiteral("--type"), QStringLiteral("zip=text"),
+                                          QStringLiteral("--type=size = NUMBER"),
+                                          QStringLiteral("a.csv")}
+                           << 0 << QString()
+                           << QStringList{QStringLiteral("zip=1"), QStringLiteral("size =2")}
+                           << QString();
+    QTest::newRow("a name with =")
+        << QStringList{QStringLiteral("--type"), QStringLiteral("a=b=text"),
+                       QStringLiteral("a.csv")}
+        << 0 << QString() << QStringList{QStringLiteral("a=b=1")} << QString();
+    QTest::newRow("an unknown type")
+        << QStringList{QStringLiteral("--type"), QStringLiteral("zip=code"),
+                       QStringLiteral("a.csv")}
+        << 2 << QString() << QStringList{} << QStringLiteral("--type takes COLUMN=TYPE");
+    QTest::newRow("no type") << QStringList{QStringLiteral("--type"), QStringLiteral("zip"),
+                                            QStringLiteral("a.csv")}
+                             << 2 << QString() << QStringList{} << QStringLiteral("\"zip\"");
+    QTest::newRow("no column") << QStringList{QStringLiteral("--type"), QStringLiteral("=text"),
+                                              QStringLiteral("a.csv")}
+                               << 2 << QString() << QStringList{} << QStringLiteral("\"=text\"");
+    QTest::newRow("an empty sheet name")
+        << QStringList{QStringLiteral("--sheet="), QStringLiteral("a.ods")} << 2 << QString()
+        << QStringList{} << QStringLiteral("--sheet needs a name");
+}
+
+void CommandLineTest::tableChoices()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, types);
+    QFETCH(QString, messageHas);
+
+    const CommandLineOptions options =
+        CommandLine::parse(QStringList{QStringLiteral("plexima")} + arguments);
+    QCOMPARE(options.exitCode, exitCode);
+    QCOMPARE(options.run, exitCode == 0);
+    QCOMPARE(options.choices.sheet, sheet);
+    QStringList read;
+    for (const auto& [name, type] : options.choices.types)
+        read << name + QLatin1Char('=') + QString::number(type);
+    QCOMPARE(read, types);
+    QVERIFY2(options.message.contains(messageHas), qPrintable(options.message));
 }
 
 void CommandLineTest::toolkitOptions_data()

@@ -464,6 +464,140 @@ private slots:
         QCOMPARE(table.lastMessage, message);
     }
 
+    // Numbers that are codes (ZIP codes, county codes, account numbers) are text as written.
+    void codes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("lastRow");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("leading zeros")
+            << QByteArray("town,zip\nAgawam,01001\nCamden,8123\n") << QList<int>{1, 1}
+            << QStringLiteral("Agawam|01001") << QStringLiteral("Camden|8123")
+            << QStringLiteral("zip: text, codes with leading zeros");
+        QTest::newRow("one width of five digits")
+            << QByteArray("fips,n\n12345,1\n67890,2\n") << QList<int>{1, 2}
+            << QStringLiteral("12345|1") << QStringLiteral("67890|2")
+            << QStringLiteral("fips: text, codes of 5 digits");
+        QTest::newRow("missing values are kept as written")
+            << QByteArray("zip,n\n01001,1\nNA,2\n,3\n") << QList<int>{1, 2}
+            << QStringLiteral("01001|1") << QStringLiteral("|3")
+            << QStringLiteral("zip: text, codes with leading zeros");
+        QTest::newRow("two columns, one line")
+            << QByteArray("zip;fips;n\n01001;01003;1,5\n") << QList<int>{1, 1, 2}
+            << QStringLiteral("01001|01003|1.5") << QStringLiteral("01001|01003|1.5")
+            << QStringLiteral("decimal commas in \"n\"; zip, fips: text, codes with leading "
+                              "zeros");
+        QTest::newRow("longer than nine digits")
+            << QByteArray("account\n0012345678901\n0012345678902\n") << QList<int>{1}
+            << QStringLiteral("0012345678901") << QStringLiteral("0012345678902")
+            << QStringLiteral("account: text, codes with leading zeros");
+        // quantities stay numbers
+        QTest::newRow("widths differ")
+            << QByteArray("n\n12345\n678\n") << QList<int>{2} << QStringLiteral("12345")
+            << QStringLiteral("678") << QString();
+        QTest::newRow("four digits")
+            << QByteArray("year\n1999\n2000\n") << QList<int>{2} << QStringLiteral("1999")
+            << QStringLiteral("2000") << QString();
+        QTest::newRow("zero alone, decimals")
+            << QByteArray("a,b\n0,0.5\n10,00.25\n") << QList<int>{2, 2} << QStringLiteral("0|0.5")
+            << QStringLiteral("10|0.25") << QString();
+        QTest::newRow("five digits with a point")
+            << QByteArray("v\n12345.5\n67890\n") << QList<int>{2} << QStringLiteral("12345.5")
+            << QStringLiteral("67890") << QString();
+    }
+    void codes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, lastRow);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("codes.csv"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QCOMPARE(rowText(table, 0), firstRow);
+        QCOMPARE(rowText(table, table.getRowCount() - 1), lastRow);
+        QCOMPARE(table.lastMessage, message);
+    }
+
+    // Types set by hand (--type) win over the inferred ones: codes as numbers, numbers as text,
+    // a column of words and numbers as numbers whose words are missing.
+    void chosenTypes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("firstRow");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("codes as numbers")
+            << QByteArray("zip,n\n01001,1\n08123,2\n") << QStringList{QStringLiteral("zip=2")}
+            << QList<int>{2, 2} << QStringLiteral("1001|1")
+            << QStringLiteral("zip: number, as chosen");
+        QTest::newRow("numbers as text")
+            << QByteArray("n,m\n1.50,2\n3,4\n") << QStringList{QStringLiteral("n=1")}
+            << QList<int>{1, 2} << QStringLiteral("1.50|2") << QStringLiteral("n: text, as chosen");
+        QTest::newRow("words as missing numbers")
+            << QByteArray("v\nten\n12\n-\n") << QStringList{QStringLiteral("v=2")} << QList<int>{2}
+            << QStringLiteral("nan") << QStringLiteral("v: number, as chosen; 2 missing values");
+        QTest::newRow("decimal commas by choice")
+            << QByteArray("a;v\nx;1,5\ny;n/a\n") << QStringList{QStringLiteral("v=2")}
+            << QList<int>{1, 2} << QStringLiteral("x|1.5")
+            << QStringLiteral("decimal commas in \"v\"; v: number, as chosen; 1 missing value");
+        QTest::newRow("no such column")
+            << QByteArray("a\n1\n") << QStringList{QStringLiteral("b=1")} << QList<int>{2}
+            << QStringLiteral("1") << QStringLiteral("no column named \"b\" to read as chosen");
+    }
+    void chosenTypes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, choices);
+        QFETCH(QList<int>, types);
+        QFETCH(QString, firstRow);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chosen.csv"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        DataTable table;
+        for (const QString& choice : choices)
+            table.choices.types.emplace_back(choice.section(QLatin1Char('='), 0, 0),
+                                             choice.section(QLatin1Char('='), 1).toInt());
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QCOMPARE(rowText(table, 0), firstRow);
+        QCOMPARE(table.lastMessage, message);
+    }
+
+    // A code that shows late, after the column was kept as numbers, makes the whole column text
+    // as written.
+    void lateCode()
+    {
+        QByteArray bytes("zip\n");
+        for (int i = 0; i < 5000; ++i)
+            bytes += QByteArray::number(10000 + i) + (i == 2 ? "0" : "") + '\n';
+        bytes += "01001\n";
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("late.csv"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        QCOMPARE(table.getColumnTypes(), std::vector<int>{ColumnType::String});
+        QCOMPARE(table.getRowCount(), 5001);
+        QCOMPARE(table.getCell(0, 0).text, QStringLiteral("10000"));
+        QCOMPARE(table.getCell(2, 0).text, QStringLiteral("100020"));
+        QCOMPARE(table.getCell(5000, 0).text, QStringLiteral("01001"));
+    }
+
     // An empty file has no header: refused, and the table before it stays.
     void refusesEmptyFile()
     {
