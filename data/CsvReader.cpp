@@ -1,6 +1,7 @@
 #include "data/CsvReader.h"
 
 #include "data/CsvNumber.h"
+#include "data/DateText.h"
 #include "data/LineFeeds.h"
 #include "data/NumberReader.h"
 
@@ -152,8 +153,13 @@ struct ColumnState
     bool onlyDigits = true;
     size_t digitWidth = 0;     // of the first number; SIZE_MAX once two widths differ
     bool forcedNumber = false; // read as numbers by the user's choice
-    size_t bytes = 0;          // of all its fields
-    QString example;           // the first number with a comma that reads in both families
+    // The date forms every cell that is not missing fits, and how many such cells there are;
+    // the form chosen at the end, 0 for a column that holds no dates.
+    std::uint8_t dateForms = DateText::allForms;
+    long long dateCells = 0;
+    std::uint8_t dateForm = 0;
+    size_t bytes = 0; // of all its fields
+    QString example;  // the first number with a comma that reads in both families
 };
 
 // A number cell of digits alone: what it says of the column being codes.
@@ -351,6 +357,13 @@ void Walk::scan(size_t column, const char* s, size_t length)
     ColumnState& state = states[column];
     DataTable::Column& kept = reader.columns[column];
     state.bytes += length;
+    if (state.dateForms != 0 && length > 0) {
+        const std::uint8_t fits = DateText::forms(s, s + length);
+        if (fits != 0 || !CsvNumber::shape(s, s + length).missing) {
+            state.dateForms &= fits;
+            ++state.dateCells;
+        }
+    }
     if (state.text) {
         if (state.storing)
             appendText(kept, s, length);
@@ -426,7 +439,13 @@ void Walk::fill(size_t column, const char* s, size_t length)
     if (!state.reread)
         return;
     DataTable::Column& kept = reader.columns[column];
-    if (state.family == 0) {
+    if (state.dateForm != 0) {
+        const double seconds =
+            DateText::seconds(s, s + length, static_cast<DateText::Form>(state.dateForm));
+        if (std::isnan(seconds))
+            ++reader.missingValues;
+        kept.keepValue(static_cast<float>(seconds), seconds);
+    } else if (state.family == 0) {
         appendText(kept, s, length);
     } else if (state.forcedNumber &&
                (CsvNumber::shape(s, s + length).families & state.family) == 0) {
@@ -535,13 +554,31 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             chosen << QStringLiteral("%1: %2, as chosen")
                           .arg(names[c], forced == ColumnType::String ? QStringLiteral("text")
                                                                       : QStringLiteral("number"));
+        // a column whose every cell is a date of one form, and no number
+        const std::uint8_t form = state.dateForms;
+        if (forced == 0 && state.text && state.dateCells > 0 && form != 0 &&
+            (form & (form - 1)) == 0) {
+            state.dateForm = form;
+            types.push_back(ColumnType::Date);
+            column.type = ColumnType::Date;
+            column.dropValues();
+            std::vector<std::uint64_t>().swap(column.ends);
+            std::string().swap(column.text);
+            state.reread = rowCount > 0;
+            if (state.reread) {
+                again = true;
+                column.values.reserve(static_cast<size_t>(rowCount));
+            }
+            continue;
+        }
         const QString codesWhy =
             state.text || state.numbers == 0 || forced != 0 ? QString() : codesReason(state);
         if (forced == ColumnType::String) {
             // text as written, whatever its cells look like
         } else if (forced == ColumnType::Float) {
             // what is no number in the column's writing is a missing value
-            family = (state.families & provisional) != 0 ? static_cast<std::uint8_t>(provisional) : state.families;
+            family = (state.families & provisional) != 0 ? static_cast<std::uint8_t>(provisional)
+                                                         : state.families;
             state.forcedNumber = true;
             state.reread = rowCount > 0;
             column.dropValues();
@@ -578,8 +615,8 @@ bool CsvReader::read(const QByteArray& bytes, const DataTable::Progress& progres
             }
         } else {
             // (a column of text read as numbers by choice knows its percentages only by name)
-            const bool percent = (state.allPercent && !state.text) ||
-                                 names[c].trimmed().endsWith(QLatin1Char('%'));
+            const bool percent =
+                (state.allPercent && !state.text) || names[c].trimmed().endsWith(QLatin1Char('%'));
             types.push_back(percent ? ColumnType::Percent : ColumnType::Float);
             // a column read as numbers by choice counts its missing values on the second walk
             if (!state.forcedNumber)
@@ -691,10 +728,15 @@ QString CsvReader::typeSummary(const std::vector<int>& columnTypes)
 {
     int text = 0;
     int numbers = 0;
+    int dates = 0;
     for (const int type : columnTypes)
-        (type == ColumnType::String ? text : numbers) += 1;
-    return QStringLiteral("%1 text, %2 %3")
-        .arg(text)
-        .arg(numbers)
-        .arg(numbers == 1 ? QStringLiteral("number") : QStringLiteral("numbers"));
+        (type == ColumnType::String ? text : type == ColumnType::Date ? dates : numbers) += 1;
+    QString summary = QStringLiteral("%1 text, %2 %3")
+                          .arg(text)
+                          .arg(numbers)
+                          .arg(numbers == 1 ? QStringLiteral("number") : QStringLiteral("numbers"));
+    if (dates > 0)
+        summary +=
+            dates == 1 ? QStringLiteral(", 1 date") : QStringLiteral(", %1 dates").arg(dates);
+    return summary;
 }

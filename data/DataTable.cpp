@@ -286,7 +286,8 @@ void DataTable::setRowLines(int firstLine, std::vector<std::uint32_t> lines)
 bool DataTable::isMissing(int row, int column) const
 {
     const int type = getType(row, column);
-    return (type == ColumnType::Float || type == ColumnType::Percent) &&
+    return (type == ColumnType::Float || type == ColumnType::Percent ||
+            type == ColumnType::Date) &&
            std::isnan(getValue(row, column));
 }
 

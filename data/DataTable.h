@@ -13,7 +13,8 @@
 #include <vector>
 
 namespace ColumnType {
-enum : int { String = 1, Float = 2, Percent = 3 };
+// Date: seconds since 1970-01-01T00:00:00 (no time zone) in the value, shown as dates.
+enum : int { String = 1, Float = 2, Percent = 3, Date = 4 };
 }
 
 // One field of one record.

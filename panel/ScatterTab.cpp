@@ -71,7 +71,8 @@ void ScatterTab::offerColumns(const std::vector<OfferedColumn>& columns, bool)
 {
     // Each entry carries its column's position: names may repeat, positions do not.
     for (const OfferedColumn& c : columns) {
-        if (c.type != ColumnType::Float && c.type != ColumnType::Percent)
+        if (c.type != ColumnType::Float && c.type != ColumnType::Percent &&
+            c.type != ColumnType::Date)
             continue;
         xBox->addItem(c.name, c.index);
         yBox->addItem(c.name, c.index);

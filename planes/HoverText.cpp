@@ -1,6 +1,7 @@
 #include "planes/HoverText.h"
 
 #include "data/DataTable.h"
+#include "data/DateText.h"
 #include "data/NumberText.h"
 #include "planes/MapLayout.h"
 #include "planes/PieLayout.h"
@@ -67,6 +68,8 @@ QString value(const DataCell& cell)
 {
     if (std::isnan(cell.value) && cell.type != ColumnType::String)
         return QStringLiteral("missing");
+    if (cell.type == ColumnType::Date)
+        return DateText::text(std::isnan(cell.number) ? cell.value : cell.number);
     const QString text = std::isnan(cell.number) ? NumberText::shortest(cell.value)
                                                  : NumberText::shortest(cell.number);
     return cell.type == ColumnType::Percent ? text + QLatin1Char('%') : text;
@@ -78,7 +81,8 @@ QString region(const DataTable& table, int row)
     const std::vector<QString> names = table.getColumnNames();
     const std::vector<int> types = table.getColumnTypes();
     for (size_t c = 0; c < names.size() && c < types.size(); ++c) {
-        if (types[c] != ColumnType::Float && types[c] != ColumnType::Percent)
+        if (types[c] != ColumnType::Float && types[c] != ColumnType::Percent &&
+            types[c] != ColumnType::Date)
             continue;
         if (names[c] == QLatin1String("x") || names[c] == QLatin1String("y"))
             continue;

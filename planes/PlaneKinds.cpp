@@ -217,7 +217,8 @@ const char* const scatterRoles[] = {"x", "y", "size"};
 QString scatterColumnTypes(const std::vector<int>& columns, const DataTable& table)
 {
     for (size_t i = 0; i < columns.size() && i < std::size(scatterRoles); ++i) {
-        if (!numeric(columnType(table, columns[i])))
+        const int type = columnType(table, columns[i]);
+        if (!numeric(type) && type != ColumnType::Date)
             return QStringLiteral("takes its %1 from %2, which is no column of numbers; name a "
                                   "column of numbers as its %1")
                 .arg(QLatin1String(scatterRoles[i]), describeColumn(table, columns[i]));

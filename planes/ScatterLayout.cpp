@@ -1,6 +1,7 @@
 #include "planes/ScatterLayout.h"
 
 #include "data/DataTable.h"
+#include "planes/DateTicks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,17 @@ bool isPercent(const DataTable& table, int column)
            table.columnTypes[static_cast<size_t>(column)] == ColumnType::Percent;
 }
 
+bool isDate(const DataTable& table, int column)
+{
+    return column >= 0 && static_cast<size_t>(column) < table.columnTypes.size() &&
+           table.columnTypes[static_cast<size_t>(column)] == ColumnType::Date;
+}
+
 // The column's number as the axes read it: NaN for a missing, infinite or text cell.
 float valueAt(const DataTable& table, int row, int column)
 {
     const int type = table.getType(row, column);
-    if (type != ColumnType::Float && type != ColumnType::Percent)
+    if (type != ColumnType::Float && type != ColumnType::Percent && type != ColumnType::Date)
         return nowhere;
     const float value = table.getValue(row, column);
     return std::isfinite(value) ? value : nowhere;
@@ -89,6 +96,27 @@ ScatterAxis ScatterAxis::fromValues(const std::vector<float>& values, bool perce
     if (smallest > 0.0 && largest > smallest * 1000.0)
         return logAxis(smallest, largest, percent);
     return linearAxis(smallest, largest, percent);
+}
+
+ScatterAxis ScatterAxis::fromDates(const std::vector<float>& values)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = -std::numeric_limits<double>::infinity();
+    for (const float v : values) {
+        if (!std::isfinite(v))
+            continue;
+        smallest = std::min(smallest, static_cast<double>(v));
+        largest = std::max(largest, static_cast<double>(v));
+    }
+    if (smallest > largest)
+        return linearAxis(0.0, 1.0, false);
+    ScatterAxis axis;
+    const DateTicks::Ticks ticks = DateTicks::between(smallest, largest, maxLinearSteps);
+    axis.low = ticks.values.front();
+    axis.high = ticks.values.back();
+    axis.ticks = ticks.values;
+    axis.labels = ticks.labels;
+    return axis;
 }
 
 double ScatterAxis::niceStep(double span, int maxSteps)
@@ -177,8 +205,10 @@ ScatterLayout ScatterLayout::make(const DataTable& table, int xColumn, int yColu
         low = std::min(low, size);
         high = std::max(high, size);
     }
-    layout.x = ScatterAxis::fromValues(xs, isPercent(table, xColumn));
-    layout.y = ScatterAxis::fromValues(ys, isPercent(table, yColumn));
+    layout.x = isDate(table, xColumn) ? ScatterAxis::fromDates(xs)
+                                      : ScatterAxis::fromValues(xs, isPercent(table, xColumn));
+    layout.y = isDate(table, yColumn) ? ScatterAxis::fromDates(ys)
+                                      : ScatterAxis::fromValues(ys, isPercent(table, yColumn));
     layout.pointSize = pointSizeFor(table.getRowCount());
     layout.alpha = alphaFor(table.getRowCount());
     if (sizeColumn != noSize && low <= high) {

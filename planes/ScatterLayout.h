@@ -25,6 +25,8 @@ struct ScatterAxis
     // above the largest, ticks a step of 1, 2 or 5 times a power of ten apart, so 0 is a tick
     // whenever the range spans it. No finite value gives 0 to 1; a single one a range about it.
     static ScatterAxis fromValues(const std::vector<float>& values, bool percent = false);
+    // The axis for dates (seconds since 1970): linear, its ticks on round dates (DateTicks).
+    static ScatterAxis fromDates(const std::vector<float>& values);
 
     // The step between linear ticks for a range of `span`: 1, 2 or 5 times a power of ten,
     // the smallest that gives at most `maxSteps` steps.

@@ -1,7 +1,7 @@
 // A user's session in the real window, driven by mouse and key events: load the sample, add a
 // map, a bar chart and a pie chart from their tabs, pick a state, fly a plane flat and back by
 // its zoom icon, turn one by its edge, delete one by its icon, bring it back by Ctrl+Z and save
-// the view from the File menu.
+// the view from the File menu; open a workbook from the File menu and chart it.
 //
 // With PLEXIMA_SCREENSHOTS set to a folder, the session leaves a picture of each step there.
 #include "common/OpenGL.h"
@@ -42,6 +42,7 @@ private slots:
     void cleanupTestCase();
     void session();
     void countySample();
+    void spreadsheet();
 
 private:
     // Where the plane-unit point (u, v) of a plane is in the view, in logical pixels.
@@ -304,6 +305,33 @@ void SessionTest::countySample()
         QVERIFY2(found, qPrintable(table.getCell(row, 0).text));
     }
     shoot("county-sample");
+}
+
+// A workbook opened from File > Open… as it is, charted, and the chart taken back by Edit > Undo.
+void SessionTest::spreadsheet()
+{
+    Window& w = *window;
+    const QString book = QFINDTESTDATA("data/spreadsheets/shared.xlsx");
+    QVERIFY(!book.isEmpty());
+    w.chooseFile = [&] { return book; };
+    w.menus->openAction->trigger();
+    QCOMPARE(w.windowTitle(), QStringLiteral("shared.xlsx[*] — Plexima"));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.document->recent.files().front(), QFileInfo(book).absoluteFilePath());
+    QVERIFY2(w.statusLabel->text().startsWith(QStringLiteral("3 rows")),
+             qPrintable(w.statusLabel->text()));
+
+    w.barTitleBox->setCurrentText(QStringLiteral("county"));
+    w.barSourceBox->setCurrentText(QStringLiteral("population"));
+    clickButton(2, w.barAddButton);
+    PlaneScene* scene = w.glWidget->scene;
+    QCOMPARE(scene->barPlanes.size(), size_t(1));
+    QVERIFY(w.isWindowModified());
+    waitFrames(2);
+    shoot("7-workbook");
+    w.menus->undoAction->trigger();
+    QVERIFY(scene->barPlanes.empty());
+    QVERIFY(!w.isWindowModified());
 }
 
 PLEXIMA_TEST_MAIN(SessionTest)

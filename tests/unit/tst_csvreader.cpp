@@ -578,6 +578,73 @@ private slots:
         QCOMPARE(table.lastMessage, message);
     }
 
+    // Dates: ISO dates and date-times, and the day-month-year forms when the whole column fits
+    // one of them; kept as seconds since 1970.
+    void dates_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QStringList>("seconds");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("ISO dates")
+            << QByteArray("day,n\n2026-12-30,1\n1970-01-01,2\n") << QList<int>{4, 2}
+            << QStringList{QStringLiteral("1798588800"), QStringLiteral("0")} << QString();
+        QTest::newRow("ISO date-times")
+            << QByteArray("at\n2026-12-30T14:05:00\n2026-12-30 14:05:30\n1969-12-31T23:59\n")
+            << QList<int>{4}
+            << QStringList{QStringLiteral("1798639500"), QStringLiteral("1798639530"),
+                           QStringLiteral("-60")}
+            << QString();
+        QTest::newRow("month first, missing values")
+            << QByteArray("d,n\n12/30/2026,1\n1/2/2026,2\nNA,3\n,4\n") << QList<int>{4, 2}
+            << QStringList{QStringLiteral("1798588800"), QStringLiteral("1767312000"),
+                           QStringLiteral("nan"), QStringLiteral("nan")}
+            << QStringLiteral("2 missing values");
+        QTest::newRow("day first")
+            << QByteArray("d\n30/12/2026\n31.01.2027\n") << QList<int>{4}
+            << QStringList{QStringLiteral("1798588800"), QStringLiteral("1801353600")} << QString();
+        // text: either order fits, forms differ, a day that is none, a number
+        QTest::newRow("either order")
+            << QByteArray("d\n01/02/2026\n03/04/2026\n") << QList<int>{1}
+            << QStringList{QStringLiteral("01/02/2026"), QStringLiteral("03/04/2026")} << QString();
+        QTest::newRow("two forms")
+            << QByteArray("d\n2026-12-30\n12/30/2026\n") << QList<int>{1}
+            << QStringList{QStringLiteral("2026-12-30"), QStringLiteral("12/30/2026")} << QString();
+        QTest::newRow("no such day")
+            << QByteArray("d\n2026-02-30\n2026-03-01\n") << QList<int>{1}
+            << QStringList{QStringLiteral("2026-02-30"), QStringLiteral("2026-03-01")} << QString();
+        QTest::newRow("a number among dates")
+            << QByteArray("d\n2026-12-30\n2026\n") << QList<int>{1}
+            << QStringList{QStringLiteral("2026-12-30"), QStringLiteral("2026")} << QString();
+    }
+    void dates()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, types);
+        QFETCH(QStringList, seconds);
+        QFETCH(QString, message);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("dates.csv"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        DataTable table;
+        TestSupport::captureStdout([&] { QVERIFY(table.load(path)); });
+        const std::vector<int> readTypes = table.getColumnTypes();
+        QCOMPARE(QList<int>(readTypes.begin(), readTypes.end()), types);
+        QStringList read;
+        for (int row = 0; row < table.getRowCount(); ++row) {
+            const DataCell cell = table.getCell(row, 0);
+            read << (cell.type == ColumnType::String
+                         ? cell.text
+                         : QString::number(
+                               std::isnan(cell.number) ? double(cell.value) : cell.number, 'f', 0));
+            QCOMPARE(table.isMissing(row, 0), read.back() == QLatin1String("nan"));
+        }
+        QCOMPARE(read, seconds);
+        QCOMPARE(table.lastMessage, message);
+    }
+
     // A code that shows late, after the column was kept as numbers, makes the whole column text
     // as written.
     void lateCode()

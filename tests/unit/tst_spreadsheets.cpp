@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "data/DataTable.h"
+#include "data/DateText.h"
 #include "data/NumberText.h"
 #include "data/TableReader.h"
 #include "data/TableReaders.h"
@@ -28,6 +29,10 @@ QStringList describeRows(const DataTable& table)
                 break;
             case ColumnType::Percent:
                 cells << QStringLiteral("P:") + NumberText::shortest(cell.value);
+                break;
+            case ColumnType::Date:
+                cells << QStringLiteral("D:") +
+                             DateText::text(std::isnan(cell.number) ? cell.value : cell.number);
                 break;
             default:
                 cells << QStringLiteral("?:") + QString::number(cell.type);
@@ -72,10 +77,10 @@ private slots:
         QTest::newRow("shared strings")
             << "shared.xlsx" << QString()
             << texts({"county", "fips", "population", "unemployment", "counted", "opened"})
-            << texts({"S:Autauga|S:01001|F:55869|P:3.9|S:2026-12-30T14:05:00|S:2026-01-02",
-                      "S:Baldwin, \"AL\"|S:01003|F:223234|P:4.05|S:2026-12-31T00:00:00|"
-                      "S:1999-12-31",
-                      "S:Barbour|S:01005|F:24686|P:10|S:2027-01-01T23:59:59|S:1900-03-01"})
+            << texts({"S:Autauga|S:01001|F:55869|P:3.9|D:2026-12-30 14:05|D:2026-01-02",
+                      "S:Baldwin, \"AL\"|S:01003|F:223234|P:4.05|D:2026-12-31|"
+                      "D:1999-12-31",
+                      "S:Barbour|S:01005|F:24686|P:10|D:2027-01-01 23:59:59|D:1900-03-01"})
             << "sheet \"Counties\" of 2; fips: text, codes with leading zeros";
         QTest::newRow("second sheet by name") << "shared.xlsx"
                                               << "Notes" << texts({"note", "value"})
@@ -83,17 +88,18 @@ private slots:
         // inline strings, date cells, a merged range, an empty number cell
         QTest::newRow("inline strings")
             << "inline.xlsx" << QString() << texts({"region", "town", "founded", "size"})
-            << texts({"S:North|S:Alby|S:2026-12-30|F:12.5", "S:North|S:Brent|S:1970-01-01|F:nan",
-                      "S:South|S:Cole|S:2000-02-29|F:800"})
+            << texts({"S:North|S:Alby|D:2026-12-30|F:12.5", "S:North|S:Brent|D:1970-01-01|F:nan",
+                      "S:South|S:Cole|D:2000-02-29|F:800"})
             << "1 missing value";
         // repeated and blank rows, a merged range down two rows, percentages, dates
         QTest::newRow("open document")
             << "sheets.ods" << QString() << texts({"zip", "place", "share", "since", "count"})
-            << texts({"S:01001|S:Agawam|P:25|S:2026-12-30|F:3",
-                      "S:08123|S:Agawam|P:50|S:2026-12-30T14:05:00|F:4",
-                      "S:02134|S:Boston|P:12.5|S:2027-01-01|F:7",
-                      "S:02135|S:Brighton|P:nan|S:|F:nan", "S:02135|S:Brighton|P:nan|S:|F:nan"})
-            << "sheet \"Data\" of 2; zip: text, codes with leading zeros; 4 missing values";
+            << texts({"S:01001|S:Agawam|P:25|D:2026-12-30|F:3",
+                      "S:08123|S:Agawam|P:50|D:2026-12-30 14:05|F:4",
+                      "S:02134|S:Boston|P:12.5|D:2027-01-01|F:7",
+                      "S:02135|S:Brighton|P:nan|D:missing|F:nan",
+                      "S:02135|S:Brighton|P:nan|D:missing|F:nan"})
+            << "sheet \"Data\" of 2; zip: text, codes with leading zeros; 6 missing values";
         QTest::newRow("open document, second sheet")
             << "sheets.ods"
             << "Other" << texts({"only"}) << texts({"F:1"}) << "sheet \"Other\" of 2";
