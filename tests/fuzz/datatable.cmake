@@ -7,21 +7,18 @@
 
 set(PLEXIMA_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs as a test")
 
+# Every source of the data layer: the readers are chosen among all of them, so a reader added
+# there is fuzzed with the rest. The libraries the layer links come with it.
+file(GLOB PLEXIMA_FUZZ_DATA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.cpp)
 add_executable(fuzz_datatable ${CMAKE_CURRENT_LIST_DIR}/fuzz_datatable.cpp
-                              ${PROJECT_SOURCE_DIR}/data/DataTable.cpp
-                              ${PROJECT_SOURCE_DIR}/data/NumberReader.cpp
-                              ${PROJECT_SOURCE_DIR}/data/NumberText.cpp
-                              ${PROJECT_SOURCE_DIR}/data/CsvReader.cpp
-                              ${PROJECT_SOURCE_DIR}/data/CsvNumber.cpp
-                              ${PROJECT_SOURCE_DIR}/data/TextEncoding.cpp
-                              ${PROJECT_SOURCE_DIR}/data/MapSetJoin.cpp
-                              ${PROJECT_SOURCE_DIR}/common/Diagnostics.cpp)
+                              ${PLEXIMA_FUZZ_DATA_SOURCES})
 target_include_directories(fuzz_datatable PRIVATE ${PROJECT_SOURCE_DIR} ${CSV_INCLUDE_DIR})
 target_compile_definitions(fuzz_datatable PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_compile_options(fuzz_datatable PRIVATE -fsanitize=fuzzer,address,undefined
                        -fno-sanitize-recover=all -fno-omit-frame-pointer)
 target_link_options(fuzz_datatable PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_libraries(fuzz_datatable PRIVATE Qt6::Core ${CSV_LIBRARY} plexima_warnings)
+target_link_libraries(fuzz_datatable PRIVATE $<TARGET_PROPERTY:plexima_data,LINK_LIBRARIES>
+                      plexima_warnings)
 
 set(PLEXIMA_DATATABLE_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/corpus/datatable)
 file(MAKE_DIRECTORY ${PLEXIMA_DATATABLE_CORPUS})

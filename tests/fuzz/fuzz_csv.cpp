@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(column.ends.size() == rows && column.values.empty(), "a text per row");
             check(rows == 0 || column.ends.back() == column.text.size(), "texts end the buffer");
         } else {
-            check(type == ColumnType::Float || type == ColumnType::Percent, "a known type");
+            check(type == ColumnType::Float || type == ColumnType::Percent ||
+                      type == ColumnType::Date,
+                  "a known type");
             check(column.values.size() == rows && column.ends.empty(), "a number per row");
             for (const float value : column.values)
                 missing += std::isnan(value) ? 1 : 0;

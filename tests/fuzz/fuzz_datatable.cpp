@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeInput(data, size);
     // one table for the whole run, so every load also replaces a previous one
     static DataTable table;
-    check(table.load(inputPath()), "a readable file loads");
+    // Zip and OLE containers that hold no table the readers know are refused, with the reason;
+    // everything else loads, as a data file when nothing else takes it.
+    const QByteArray head(reinterpret_cast<const char*>(data), int(std::min<size_t>(size, 8)));
+    const bool container = head.startsWith("PK") || head.startsWith("\xD0\xCF\x11\xE0");
+    if (!table.load(inputPath())) {
+        check(container, "a readable file loads");
+        check(!table.lastMessage.isEmpty(), "a refusal says why");
+        return 0;
+    }
     check(table.rowCount == table.getRowCount(), "rowCount counts the rows");
     check(!table.columnNames.empty(), "line 1 gives at least one name");
     for (int type : table.columnTypes)
-        check(type >= 1 && type <= 3, "types are known codes");
+        check(type >= ColumnType::String && type <= ColumnType::Date, "types are known codes");
     for (int i = 0; i < table.getRowCount(); ++i) {
         const std::vector<DataCell> row = table.getRow(i);
         check(row.size() <= table.columnTypes.size(), "no row longer than the types");
