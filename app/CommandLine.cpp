@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
 
@@ -79,6 +80,22 @@ QStringList withoutToolkitOptions(const QStringList& arguments)
     return kept;
 }
 
+QSize pictureSize(const QString& text)
+{
+    // A picture larger than this would not fit a render target of any common driver.
+    constexpr int largest = 8192;
+    constexpr int smallest = 16;
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (width < smallest || height < smallest || width > largest || height > largest)
+        return {};
+    return {width, height};
+}
+
 QString versionText()
 {
     return QStringLiteral("plexima " PLEXIMA_VERSION);
@@ -99,6 +116,13 @@ CommandLineOptions parse(const QStringList& arguments)
                                     "has settled, and exit."),
         QStringLiteral("OUT.png"));
     parser.addOption(screenshot);
+    const QCommandLineOption size(
+        QStringLiteral("size"),
+        QCoreApplication::translate("CommandLine",
+                                    "With --screenshot, the picture's size in pixels (16 to "
+                                    "8192 each way); the view's own size without it."),
+        QStringLiteral("WxH"));
+    parser.addOption(size);
     const QCommandLineOption mapSet(
         QStringLiteral("map-set"),
         QCoreApplication::translate("CommandLine",
@@ -177,6 +201,18 @@ CommandLineOptions parse(const QStringList& arguments)
         return usageError(
             QCoreApplication::translate("CommandLine", "--screenshot needs a FILE to open"),
             parser);
+    if (parser.isSet(size)) {
+        if (!parser.isSet(screenshot))
+            return usageError(
+                QCoreApplication::translate("CommandLine", "--size goes with --screenshot"),
+                parser);
+        options.pictureSize = pictureSize(parser.value(size));
+        if (!options.pictureSize.isValid())
+            return usageError(QCoreApplication::translate(
+                                  "CommandLine", "--size takes WIDTHxHEIGHT, each 16 to 8192: %1")
+                                  .arg(parser.value(size)),
+                              parser);
+    }
     return options;
 }
 

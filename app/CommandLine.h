@@ -2,6 +2,7 @@
 
 #include "data/TableChoices.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ struct CommandLineOptions
     QString file;
     // Where to save a picture of the settled view before ending; empty for a normal session.
     QString screenshot;
+    // The picture's size in pixels (--size WxH); invalid for the view's own size.
+    QSize pictureSize;
     // A map set to take anchors and pictures from, for a CSV file without anchors.
     QString mapSet;
     // The sheet of a spreadsheet and the column types set by hand.
@@ -31,6 +34,9 @@ namespace CommandLine {
 // `arguments` as QCoreApplication::arguments gives them, the program's name first. Needs an
 // application object (the parser names the program from it).
 CommandLineOptions parse(const QStringList& arguments);
+
+// A picture size written "WxH" (each 16 to 8192 pixels); invalid for anything else.
+QSize pictureSize(const QString& text);
 
 // "plexima 0.1.0"
 QString versionText();

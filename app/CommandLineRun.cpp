@@ -63,7 +63,7 @@ void CommandLineRun::step()
         return;
     }
     QString error;
-    if (!window.savePicture(options.screenshot, &error)) {
+    if (!window.savePicture(options.screenshot, &error, options.pictureSize)) {
         fail(error);
         return;
     }

@@ -147,8 +147,9 @@ public:
     bool openViewFile(const QString& path);
     // Writes the scene as a view file; false with the reason in `error`.
     bool saveViewFile(const QString& path, QString* error = nullptr);
-    // Saves the view as a PNG picture at the view's size, without the handles.
-    bool savePicture(const QString& path, QString* error = nullptr);
+    // Saves the view as a PNG picture at the view's size (or at `size`, drawn apart from the
+    // window), without the handles.
+    bool savePicture(const QString& path, QString* error = nullptr, QSize size = QSize());
     // The view can take planes, and the scene has nothing left to move or redraw.
     bool viewReady() const;
     bool viewSettled() const;

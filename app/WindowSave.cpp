@@ -107,9 +107,9 @@ void Window::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool Window::savePicture(const QString& path, QString* error)
+bool Window::savePicture(const QString& path, QString* error, QSize size)
 {
-    const QImage picture = glWidget->renderPicture();
+    const QImage picture = glWidget->renderPicture(size);
     QString reason;
     if (picture.isNull()) {
         reason = tr("cannot save a picture: the view has not been drawn");

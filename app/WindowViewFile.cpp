@@ -112,6 +112,10 @@ bool Window::saveViewFile(const QString& path, QString* error)
         }
     }
     view.picked = scene->pick.rows();
+    if (!glWidget->camera().isOpening()) {
+        view.hasCamera = true;
+        view.camera = glWidget->camera().pose;
+    }
     if (const int bundle = glWidget->bundleColumn(); bundle >= 0)
         view.bundle = ViewRequests::columnAt(names, bundle).name;
     QString reason;
@@ -239,6 +243,12 @@ bool Window::showView(const ViewFile& view, const QString& path, const QString& 
             flatPlaneIndex = index;
         }
     }
+    // The camera the view was saved with (the opening one for a file that names none), before
+    // the draw order: back to front is as the camera sees it.
+    Camera camera;
+    if (view.hasCamera)
+        camera.pose = view.camera;
+    glWidget->openCamera(camera);
     // Placed at their exact poses, the planes are sorted back to front again.
     std::stable_sort(scene->drawOrder.begin(), scene->drawOrder.end(),
                      [scene](const DrawOrderEntry& a, const DrawOrderEntry& b) {

@@ -11,6 +11,7 @@
 
 #include "app/Window.h"
 #include "data/TableLoader.h"
+#include "panel/ScatterTab.h"
 #include "planes/planeBar.h"
 #include "planes/planePie.h"
 #include "view/GLWidget.h"
@@ -664,7 +665,89 @@ void brush100k()
 
 } // namespace
 
+// A map, a bar chart and a scatter plot of `rows` rows. The camera orbits by a right drag:
+// the median frame; then the bar chart is dragged by its handle in the same scene, the frame
+// every plane's drag had before the camera.
+struct OrbitTimings
+{
+    double orbit = 0.0;
+    double drag = 0.0;
+};
+
+OrbitTimings orbitFrames(int rows, int steps)
+{
+    OrbitTimings result;
+    const auto addThree = [](Window& w) {
+        addMap(w);
+        addBar(w);
+        ScatterTab* tab = w.scatterTab;
+        tab->xBox->setCurrentIndex(1);
+        tab->yBox->setCurrentIndex(0);
+        place(tab->posX, tab->posY, tab->posZ, tab->rotX, tab->rotY, 7, 2, -9);
+        tab->requestAdd();
+    };
+    SettledScene scene = settledScene(rows, addThree, 120000);
+    if (!scene.window)
+        return result;
+    GLWidget* view = scene.view;
+    SwapCounter& counter = *scene.counter;
+    if (view->scene->planeCount() != 3) {
+        std::printf("not three planes at %d rows\n", rows);
+        return result;
+    }
+    QPointF at(view->viewWidth / 2.0, view->viewHeight / 2.0);
+    sendMouse(view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    std::vector<double> times;
+    for (int i = 0; i < steps; ++i) {
+        at += QPointF(i == 0 ? 6.0 : 3.0, 1.0);
+        QElapsedTimer clock;
+        clock.start();
+        sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::RightButton);
+        waitForFrame(counter);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    }
+    const int links = view->scene->linksDrawn;
+    sendMouse(view, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    settle(counter, 400, 120000);
+    result.orbit = median(times);
+    // The drag frame of the same scene, seen from the opening camera as before.
+    view->resetCamera();
+    settle(counter, 400, 120000);
+    int dragLinks = 0;
+    result.drag = dragFrames(view, counter, view->scene->barPlanes.front(), steps, dragLinks);
+    std::printf("%6d rows: camera orbits, frame %.4f s, %d links; bar chart dragged, frame "
+                "%.4f s, %d links\n",
+                rows, result.orbit, links, result.drag, dragLinks);
+    return result;
+}
+
+void cameraOrbit100k()
+{
+    const OrbitTimings small = orbitFrames(1000, 9);
+    const OrbitTimings large = orbitFrames(100000, 7);
+    if (small.orbit <= 0.0 || large.orbit <= 0.0 || large.drag <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    std::printf("orbit frame over drag frame at 100,000 rows: %.2f\n", large.orbit / large.drag);
+    Benchmark::reportRatio("camera_orbit_100k", large.orbit / small.orbit);
+}
+
+// The orbiting camera's frame against a plane's drag frame in one scene of 100,000 rows: the
+// view stays as live while it turns as it was while a plane moved.
+void orbitAgainstDrag()
+{
+    const OrbitTimings timings = orbitFrames(100000, 7);
+    if (timings.orbit <= 0.0 || timings.drag <= 0.0) {
+        std::printf("no OpenGL view\n");
+        return;
+    }
+    Benchmark::reportRatio("orbit_vs_drag_frame", timings.orbit / timings.drag);
+}
+
 PLEXIMA_BENCHMARK("idle_frames", true, idleFrames);
+PLEXIMA_BENCHMARK("camera_orbit_100k", true, cameraOrbit100k);
+PLEXIMA_BENCHMARK("orbit_vs_drag_frame", true, orbitAgainstDrag);
 PLEXIMA_BENCHMARK("highlight_drag", true, highlightAndDrag);
 PLEXIMA_BENCHMARK("drag_100k", true, frames100k);
 PLEXIMA_BENCHMARK("scatter_drag_100k", true, scatterDrag100k);

@@ -15,6 +15,7 @@ bool KeptLinksKey::sameAs(const KeptLinksKey& other) const
 {
     return viewport == other.viewport &&
            sameBytes(projection.data(), other.projection.data(), projection.size()) &&
+           sameBytes(modelview.data(), other.modelview.data(), modelview.size()) &&
            planeSet == other.planeSet && poses.size() == other.poses.size() &&
            sameBytes(poses.data(), other.poses.data(), poses.size()) &&
            highlightRecord == other.highlightRecord && highlightItem == other.highlightItem &&

@@ -11,6 +11,8 @@ struct KeptLinksKey
 {
     std::array<int, 4> viewport{};
     std::array<float, 16> projection{};
+    // The camera's transform the links were drawn under.
+    std::array<float, 16> modelview{};
     // Changes whenever a plane joins or leaves the scene; which planes are linked, their item
     // anchors and the link entries are fixed between two such changes.
     std::uint64_t planeSet = 0;

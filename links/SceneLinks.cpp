@@ -8,6 +8,7 @@
 #include "links/LinkChain.h"
 #include "links/LinkCurves.h"
 #include "links/LinkRecords.h"
+#include "planes/Camera.h"
 #include "planes/planeBase.h"
 
 #include <algorithm>
@@ -60,13 +61,13 @@ void drawCurveStrips(const Point3* points, int curves)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// The state links are drawn in: the points are world coordinates and the scene has no camera
-// transform. Depth test, depth writes and blending stay as the render pass set them. Drawn
-// links and links copied from the kept picture both leave this state, and a white colour.
-void enterLinkState()
+// The state links are drawn in: the points are world coordinates, seen through the camera.
+// Depth test, depth writes and blending stay as the render pass set them. Drawn links and links
+// copied from the kept picture both leave this state, and a white colour.
+void enterLinkState(const Camera* camera)
 {
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glLoadMatrixf((camera ? *camera : Camera()).viewMatrix().data());
     glDisable(GL_TEXTURE_2D);
     glLineWidth(1.2f);
 }
@@ -206,6 +207,8 @@ std::vector<LinkPair> SceneLinks::linkPairs(planeBase* a, planeBase* b) const
 
 bool SceneLinks::planeMoving() const
 {
+    if (cameraMoving)
+        return true;
     for (const LinkRecord& record : linkRecords) {
         const planeBase* p = record.plane;
         if (p && (p->dragMode != DragMode::None || p->goingTo2D || p->goingTo3D))
@@ -338,7 +341,7 @@ void SceneLinks::drawLinks()
         return placed.back().second;
     };
 
-    enterLinkState();
+    enterLinkState(viewCamera);
     const LinkCells::Screen screen = linkScreen();
     curvesDrawn = 0;
 
@@ -410,6 +413,7 @@ KeptLinksKey SceneLinks::keptLinksKey()
     KeptLinksKey key;
     glGetIntegerv(GL_VIEWPORT, key.viewport.data());
     glGetFloatv(GL_PROJECTION_MATRIX, key.projection.data());
+    key.modelview = (viewCamera ? *viewCamera : Camera()).viewMatrix();
     key.planeSet = planeSet;
     key.poses.reserve(linkRecords.size() * 5);
     for (const LinkRecord& record : linkRecords) {
@@ -444,7 +448,7 @@ void SceneLinks::drawLinksOrKept()
         curvesDrawn = keptLinks.curves();
         linksThinned = false;
         // the state drawing them leaves behind
-        enterLinkState();
+        enterLinkState(viewCamera);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         return;
     }

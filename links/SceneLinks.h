@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+class Camera;
 class DataTable;
 class planeBase;
 
@@ -34,6 +35,9 @@ public:
     std::vector<Point3> curveScratch;
     // The rows picked at once: while it holds any, the links are those of its rows alone.
     RowPick pick;
+    // The camera the links are seen through (the view's, not owned); the opening camera while
+    // there is none.
+    const Camera* viewCamera = nullptr;
     // The groups the links are bundled by; inactive, every link is drawn on its own.
     const LinkBundles& bundles() const { return bundling; }
     void setBundles(LinkBundles by);
@@ -69,8 +73,10 @@ public:
     // While a plane is dragged or flies, at most this many links are drawn between two
     // neighbouring planes, spread evenly over the rows; all of them once every plane is still.
     std::size_t movingLinkBudget = 1000;
-    // True while a plane is being dragged by a handle or is flying.
+    // True while a plane is being dragged by a handle or is flying, or the camera moves.
     bool planeMoving() const;
+    // Set while the camera is being moved (a drag, a spell of wheel turns).
+    bool cameraMoving = false;
     // The last frame drew a sample of the links because a plane moved. A plane can come to rest
     // inside that very frame (a flight lands as it is drawn), so the scene then wants one more.
     bool linksThinned = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+class Camera;
+
 // What picking needs of the view a plane is shown in: its size in logical pixels (mouse
-// positions) and in device pixels (the depth buffer). The view lives in a layer above the
-// planes, so a plane sees it only through this.
+// positions) and in device pixels (the depth buffer), and the camera it is seen through. The view
+// lives in a layer above the planes, so a plane sees it only through this.
 class PlaneViewport
 {
 public:
@@ -13,4 +15,5 @@ public:
     virtual double pixelRatio() const = 0;
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+    virtual const Camera& camera() const = 0;
 };

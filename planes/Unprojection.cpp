@@ -23,10 +23,16 @@ Point3 toEye(float x, float y, float depth, float width, float height, const flo
 bool onPlane(float x, float y, float width, float height, const float projection[16],
              const PlanePose& pose, float& u, float& v)
 {
-    // The eye sits at the origin; any depth gives a second point of the ray.
-    const Point3 eye = PlaneGeometry::worldToLocal(pose, {0.0f, 0.0f, 0.0f});
-    const Point3 along =
-        PlaneGeometry::worldToLocal(pose, toEye(x, y, 0.5f, width, height, projection));
+    return onPlane(x, y, width, height, projection, Camera(), pose, u, v);
+}
+
+bool onPlane(float x, float y, float width, float height, const float projection[16],
+             const Camera& camera, const PlanePose& pose, float& u, float& v)
+{
+    // The ray runs from the eye; any depth gives a second point of it.
+    const Point3 eye = PlaneGeometry::worldToLocal(pose, camera.eye());
+    const Point3 along = PlaneGeometry::worldToLocal(
+        pose, camera.toWorld(toEye(x, y, 0.5f, width, height, projection)));
     const float dz = along.z - eye.z;
     if (!(dz != 0.0f))
         return false;

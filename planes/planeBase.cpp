@@ -4,6 +4,7 @@
 
 #include "common/Diagnostics.h"
 #include "common/SceneTypes.h"
+#include "planes/FlatView.h"
 #include "planes/GLCapabilities.h"
 #include "planes/Handles.h"
 #include "planes/PlaneHost.h"
@@ -119,7 +120,42 @@ Point3 planeBase::centerInWorld() const
 
 float planeBase::centerDepth() const
 {
-    return centerInWorld().z;
+    // back to front as the camera sees it
+    return camera().toEye(centerInWorld()).z;
+}
+
+const Camera& planeBase::camera() const
+{
+    static const Camera opening;
+    return view ? view->camera() : opening;
+}
+
+void planeBase::loadViewMatrix() const
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(camera().viewMatrix().data());
+}
+
+PlanePose planeBase::flatPose() const
+{
+    if (!view || view->logicalHeight() <= 0)
+        return pose2D;
+    const float aspect =
+        static_cast<float>(view->logicalWidth()) / static_cast<float>(view->logicalHeight());
+    PlanePose flat = camera().facing(FlatView::eyePosition(aspect));
+    // the short way round from where the plane is turned now
+    flat.rotY = rotY + std::remainder(flat.rotY - rotY, 360.0f);
+    return flat;
+}
+
+void planeBase::followView()
+{
+    if (displayMode == DisplayMode::Flat && !goingTo3D) {
+        pose2D = flatPose();
+        setPose(pose2D);
+    } else if (goingTo2D) {
+        pose2D = flatPose();
+    }
 }
 
 int planeBase::itemCount() const
@@ -157,8 +193,7 @@ void planeBase::drawDepthQuad()
 
 void planeBase::drawRectangle() const
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadViewMatrix();
     glTranslatef(posX, posY, posZ);
     glRotatef(rotY, 0.0f, 1.0f, 0.0f);
     glRotatef(rotX, 1.0f, 0.0f, 0.0f);
@@ -250,6 +285,7 @@ void planeBase::animateTo2D()
 {
     if (displayMode == DisplayMode::Spatial)
         pose3D = pose();
+    pose2D = flatPose();
     displayMode = DisplayMode::Animating;
     goingTo3D = false;
     goingTo2D = true;
@@ -289,7 +325,7 @@ void planeBase::toPlaneCoords(float& x, float& y)
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
 
     const Point3 eye = Unprojection::toEye(x, y, depth, width, height, projection);
-    const Point3 local = PlaneGeometry::worldToLocal(pose(), eye);
+    const Point3 local = PlaneGeometry::worldToLocal(pose(), camera().toWorld(eye));
     if (!(std::fabs(local.z) <= 0.05f)) {
         x = -1.0f;
         y = -1.0f;
@@ -327,7 +363,7 @@ bool planeBase::surfaceAt(float x, float y, float& u, float& v) const
     const float height = view ? static_cast<float>(view->logicalHeight()) : 768.0f;
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    return Unprojection::onPlane(x, y, width, height, projection, pose(), u, v);
+    return Unprojection::onPlane(x, y, width, height, projection, camera(), pose(), u, v);
 }
 
 std::vector<int> planeBase::itemsIn(float u0, float v0, float u1, float v1) const
@@ -382,6 +418,14 @@ void planeBase::clearHighlight()
 
 // Navigate mode: while Control is held, a plane shows its handles, and presses and drags turn,
 // move, fly or delete it.
+
+std::vector<Point3> planeBase::corners(const PlanePose& at)
+{
+    return {PlaneGeometry::localToWorld(at, {-4.0f, -3.0f, 0.0f}),
+            PlaneGeometry::localToWorld(at, {0.0f, -3.0f, 0.0f}),
+            PlaneGeometry::localToWorld(at, {0.0f, 0.0f, 0.0f}),
+            PlaneGeometry::localToWorld(at, {-4.0f, 0.0f, 0.0f})};
+}
 
 bool planeBase::placementHandlesOffered() const
 {
@@ -475,9 +519,25 @@ void planeBase::drag(float x, float y)
         return;
     }
 
-    PlanePose p = pose();
+    // Moves follow the mouse across the view and in depth as the camera sees them: the pose's
+    // position is taken to eye space for the step and back.
+    const Camera& seen = camera();
+    const Point3 origin = seen.toEye({posX, posY, posZ});
+    PlanePose p{origin.x, origin.y, origin.z, rotX, rotY};
     const bool reorder = Handles::applyDrag(p, dragMode, dx, dy);
-    setPose(p);
+    if (dragMode == DragMode::TurnX || dragMode == DragMode::TurnY) {
+        rotX = p.rotX;
+        rotY = p.rotY;
+    } else {
+        const Point3 moved = seen.toWorld({p.x, p.y, p.z});
+        PlanePose candidate{moved.x, moved.y, moved.z, rotX, rotY};
+        // A move in depth stops at the near limit: the plane is never cut by the near plane nor
+        // carried behind the eye, where it could not be grabbed again.
+        if (dragMode != DragMode::MoveZ ||
+            seen.nearestDepth(corners(candidate)) >=
+                std::min(Camera::nearLimit, seen.nearestDepth(corners(pose()))))
+            setPose(candidate);
+    }
     if (reorder && scene)
         scene->sortDrawOrderStep();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Point3.h"
+#include "planes/Camera.h"
 #include "planes/PlaneGeometry.h"
 #include "planes/PlaneIcon.h"
 #include "planes/PlaneStyle.h"
@@ -53,11 +54,24 @@ public:
     PlanePose pose() const { return {posX, posY, posZ, rotX, rotY}; }
     void setPose(const PlanePose& p);
     Point3 centerInWorld() const;
+    // The four corners in the world of a plane standing at `at`.
+    static std::vector<Point3> corners(const PlanePose& at);
     float centerDepth() const;
     // World position of an item's anchor; (-1, -1, -1) with a message for an unknown item.
     Point3 itemInWorld(int item) const;
 
     void drawDepthQuad();
+    // The camera the plane is seen through: the view's, or the opening one without a view.
+    const Camera& camera() const;
+    // Loads the camera's transform as the modelview matrix: what world coordinates are drawn
+    // under.
+    void loadViewMatrix() const;
+    // The pose of the flat view in front of the camera, fitted to the view's shape; the
+    // pose2D the plane was made with when it has no view.
+    PlanePose flatPose() const;
+    // After the camera moved or the view changed its shape: a flat plane stands at the new
+    // flat pose, and a plane flying there heads for it.
+    void followView();
 
     // Per-frame drawing and the 2D/3D animation.
     void render(float dt);

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
+#include <QWheelEvent>
 #include <array>
 
 void GLWidget::setDefaultSurfaceFormat()
@@ -48,6 +50,14 @@ GLWidget::GLWidget(QWidget* parent) : QOpenGLWidget(parent)
     navigating = false;
     setMouseTracking(true);
     table = std::make_shared<const DataTable>();
+    // The links of a moving camera are sampled; a moment after the last move, all of them.
+    cameraStill.setSingleShot(true);
+    cameraStill.setInterval(150);
+    connect(&cameraStill, &QTimer::timeout, this, [this] {
+        if (scene)
+            scene->cameraMoving = gestureStarted;
+        requestFrame();
+    });
     // keys that reach other widgets of the window, and the window losing the keyboard
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -194,24 +204,66 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     makeCurrent();
     const float x = static_cast<float>(event->position().x());
     const float y = static_cast<float>(event->position().y());
+    const Qt::MouseButton button = event->button();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    // The camera's drags: right orbits (Shift+right pans), middle pans, left orbits from empty
+    // space. Each waits to see whether it becomes a drag; a click picks on its release.
+    gesture = CameraGesture::None;
+    if (!navigating && gestureButton == Qt::NoButton) {
+        const bool shift = modifiers & Qt::ShiftModifier;
+        if (button == Qt::RightButton)
+            gesture = shift ? CameraGesture::Pan : CameraGesture::Orbit;
+        else if (button == Qt::MiddleButton)
+            gesture = CameraGesture::Pan;
+        else if (button == Qt::LeftButton && !shift && scene->itemUnder(x, y).kind == 0 &&
+                 scene->ropeUnder(x, y) < 0)
+            gesture = CameraGesture::Orbit;
+    }
+    if (gesture != CameraGesture::None) {
+        gestureStarted = false;
+        gesturePress = gestureLast = event->position();
+        gestureButton = button;
+        gestureModifiers = modifiers;
+        return;
+    }
+    pressScene(x, y, button, modifiers);
+}
+
+void GLWidget::pressScene(float x, float y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
     const quint64 pick = scene->pick.version();
-    if (!navigating && (event->modifiers() & Qt::ShiftModifier)) {
+    if (!navigating && (modifiers & Qt::ShiftModifier)) {
         scene->brushPress(x, y);
         // a rope changes the pick at once
         notePick(pick);
     } else if (!navigating) {
         scene->press(x, y);
         notePick(pick);
-    } else if (event->button() == Qt::LeftButton) {
+    } else if (button == Qt::LeftButton) {
         scene->navigatePress(x, y, 0);
-    } else if (event->button() == Qt::MiddleButton) {
+    } else if (button == Qt::MiddleButton) {
         scene->navigatePress(x, y, 1);
     }
     requestFrame();
 }
 
-void GLWidget::mouseReleaseEvent(QMouseEvent*)
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (scene && gestureButton != Qt::NoButton && event->button() == gestureButton) {
+        const bool started = gestureStarted;
+        gestureButton = Qt::NoButton;
+        gestureStarted = false;
+        gesture = CameraGesture::None;
+        if (started) {
+            cameraMoved(false);
+            scene->release();
+            return;
+        }
+        // a click after all: it picks as a press always did
+        makeCurrent();
+        pressScene(static_cast<float>(gesturePress.x()), static_cast<float>(gesturePress.y()),
+                   event->button(), gestureModifiers);
+    }
     if (scene && scene->brushActive()) {
         const quint64 pick = scene->pick.version();
         scene->brushRelease();
@@ -224,6 +276,25 @@ void GLWidget::mouseReleaseEvent(QMouseEvent*)
 
 void GLWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (scene && gestureButton != Qt::NoButton && gesture != CameraGesture::None) {
+        const QPointF at = event->position();
+        // a few pixels of jitter are still a click
+        if (!gestureStarted && (at - gesturePress).manhattanLength() < 4.0)
+            return;
+        gestureStarted = true;
+        const QPointF step = at - gestureLast;
+        gestureLast = at;
+        bool moved = false;
+        if (gesture == CameraGesture::Orbit)
+            moved = cameraControl.orbit(*scene, static_cast<float>(step.x()),
+                                        static_cast<float>(step.y()));
+        else
+            moved = cameraControl.pan(*scene, static_cast<float>(step.x()),
+                                      static_cast<float>(step.y()), static_cast<float>(viewHeight));
+        if (moved)
+            cameraMoved(true);
+        return;
+    }
     if (scene && scene->brushActive()) {
         makeCurrent();
         scene->brushDrag(static_cast<float>(event->position().x()),
@@ -239,10 +310,127 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     requestFrame();
 }
 
+void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click on empty space frames every plane; elsewhere it is a second press.
+    if (scene && !navigating && event->button() == Qt::LeftButton &&
+        !(event->modifiers() & Qt::ShiftModifier)) {
+        makeCurrent();
+        const float x = static_cast<float>(event->position().x());
+        const float y = static_cast<float>(event->position().y());
+        if (scene->itemUnder(x, y).kind == 0 && scene->ropeUnder(x, y) < 0) {
+            fitAll();
+            return;
+        }
+    }
+    mousePressEvent(event);
+}
+
+void GLWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!scene || navigating)
+        return;
+    const float steps = static_cast<float>(event->angleDelta().y()) / 120.0f;
+    if (steps == 0.0f)
+        return;
+    makeCurrent();
+    if (cameraControl.zoom(*scene, static_cast<float>(event->position().x()),
+                           static_cast<float>(event->position().y()), steps,
+                           static_cast<float>(viewWidth), static_cast<float>(viewHeight)))
+        cameraMoved(true);
+    event->accept();
+}
+
+void GLWidget::fitAll()
+{
+    if (scene && viewHeight > 0 &&
+        cameraControl.fitAll(*scene,
+                             static_cast<float>(viewWidth) / static_cast<float>(viewHeight)))
+        cameraMoved(false);
+}
+
+void GLWidget::resetCamera()
+{
+    if (cameraControl.reset())
+        cameraMoved(false);
+}
+
+void GLWidget::setCamera(const Camera& c)
+{
+    cameraControl.camera = c;
+    cameraMoved(false);
+}
+
+void GLWidget::openCamera(const Camera& c)
+{
+    cameraControl.open(c);
+    cameraMoved(false);
+}
+
+void GLWidget::cameraMoved(bool moving)
+{
+    if (scene) {
+        scene->cameraMoving = moving;
+        scene->followView(true);
+    }
+    if (moving)
+        cameraStill.start();
+    requestFrame();
+}
+
 void GLWidget::keyPressEvent(QKeyEvent* event)
 {
-    // Every key is taken here; only Control and Esc mean anything. A held key repeats its
-    // press, which would only repeat the same state change.
+    // Every key is taken here: Control, Esc and the camera's keys mean something. A held key
+    // repeats its press, which would only repeat the same state change; a camera key repeats
+    // its move.
+    if (scene && !navigating) {
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
+        const float k = CameraControl::keyPixels;
+        float dx = 0.0f;
+        float dy = 0.0f;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            dx = -k;
+            break;
+        case Qt::Key_Right:
+            dx = k;
+            break;
+        case Qt::Key_Up:
+            dy = -k;
+            break;
+        case Qt::Key_Down:
+            dy = k;
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus: {
+            makeCurrent();
+            const float steps = event->key() == Qt::Key_Minus ? -1.0f : 1.0f;
+            if (cameraControl.zoom(*scene, 0.5f * static_cast<float>(viewWidth),
+                                   0.5f * static_cast<float>(viewHeight), steps,
+                                   static_cast<float>(viewWidth), static_cast<float>(viewHeight)))
+                cameraMoved(true);
+            return;
+        }
+        case Qt::Key_Home:
+            fitAll();
+            return;
+        default:
+            break;
+        }
+        if (dx != 0.0f || dy != 0.0f) {
+            // arrows turn the scene as a drag of keyDegrees would; with Shift they move it
+            const bool moved =
+                shift ? cameraControl.pan(*scene, dx, dy, static_cast<float>(viewHeight))
+                      : cameraControl.orbit(
+                            *scene,
+                            dx / k * CameraControl::keyDegrees / CameraControl::degreesPerPixel,
+                            dy / k * CameraControl::keyDegrees / CameraControl::degreesPerPixel);
+            if (moved)
+                cameraMoved(true);
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Escape && scene && !event->isAutoRepeat()) {
         const quint64 pick = scene->pick.version();
         scene->clearPick();
@@ -348,6 +536,7 @@ void GLWidget::initializeGL()
     delete scene;
     scene = new PlaneScene;
     scene->setView(this);
+    scene->cameraMoving = false;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLWidget::releaseScene,
             Qt::UniqueConnection);
 
@@ -361,6 +550,9 @@ void GLWidget::resizeGL(int width, int height)
     viewWidth = width;
     viewHeight = height;
     ViewGL::setProjection(width, height, viewPixelWidth(), viewPixelHeight());
+    // the flat plane fits the new shape
+    if (scene)
+        scene->followView(false);
 }
 
 void GLWidget::paintGL()
@@ -426,10 +618,11 @@ QImage opaque(const QImage& image)
 
 } // namespace
 
-QImage GLWidget::renderPicture()
+QImage GLWidget::renderPicture(QSize size)
 {
     if (!scene)
         return {};
+    const bool apart = size.isValid() && size != QSize(viewPixelWidth(), viewPixelHeight());
     // The handles belong to navigating, not to the picture: hidden while it is drawn, and
     // back as they were after.
     const std::vector<planeBase*> planes = scene->allPlanes();
@@ -448,7 +641,7 @@ QImage GLWidget::renderPicture()
         for (planeBase* p : planes)
             p->hideIcons();
     }
-    const QImage picture = opaque(grabFramebuffer());
+    const QImage picture = apart ? drawApart(size) : opaque(grabFramebuffer());
     if (anyShown) {
         for (size_t k = 0; k < planes.size(); ++k) {
             for (size_t i = 0; i < states[k].size(); ++i)
@@ -457,4 +650,29 @@ QImage GLWidget::renderPicture()
         update();
     }
     return picture;
+}
+
+QImage GLWidget::drawApart(QSize size)
+{
+    makeCurrent();
+    QOpenGLFramebufferObject target(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (!target.isValid() || !target.bind())
+        return {};
+    // The scene as the view would show it at that size: its projection, its flat pose.
+    const int width = viewWidth;
+    const int height = viewHeight;
+    viewWidth = size.width();
+    viewHeight = size.height();
+    ViewGL::setProjection(viewWidth, viewHeight, viewWidth, viewHeight);
+    scene->followView(false);
+    ViewGL::clearFrame();
+    scene->renderFrame(0.0f);
+    QImage picture = target.toImage();
+    target.release();
+    viewWidth = width;
+    viewHeight = height;
+    ViewGL::setProjection(viewWidth, viewHeight, viewPixelWidth(), viewPixelHeight());
+    scene->followView(false);
+    requestFrame();
+    return opaque(picture);
 }

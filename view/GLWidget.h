@@ -2,12 +2,15 @@
 
 #include "data/TableChoices.h"
 #include "planes/PlaneViewport.h"
+#include "view/CameraControl.h"
 #include "view/FrameTimer.h"
 #include "view/PlaneRequest.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -65,8 +68,10 @@ public:
     QString lastLoadMessage() const;
 
     // A fresh frame of the view as an opaque picture in device pixels, without the navigation
-    // handles; null before the view is set up.
-    QImage renderPicture();
+    // handles; null before the view is set up. With a valid `size`, the scene drawn apart from
+    // the window at that many pixels, through the same camera (the flat plane fitted to that
+    // shape); null when no render target of that size can be made.
+    QImage renderPicture(QSize size = QSize());
 
     // The framebuffer the view draws into, and its size in device pixels.
     unsigned int windowFramebuffer() const { return defaultFramebufferObject(); }
@@ -79,6 +84,13 @@ public:
     double pixelRatio() const override { return devicePixelRatioF(); }
     int pixelWidth() const override { return viewPixelWidth(); }
     int pixelHeight() const override { return viewPixelHeight(); }
+    const Camera& camera() const override { return cameraControl.camera; }
+
+    // The scene camera: set as it is (a test, a benchmark), or as a view file opens it, which
+    // also makes it the camera "reset" returns to.
+    void setCamera(const Camera& c);
+    void openCamera(const Camera& c);
+    const Camera& openingCamera() const { return cameraControl.opening; }
 
     int removedKind = 0;
     int removedIndex = 0;
@@ -118,6 +130,12 @@ public:
     void setBundle(int column);
     int bundleColumn() const;
 
+public slots:
+    // Frames every plane standing in space, keeping the camera's turn.
+    void fitAll();
+    // Back to the camera the view opened with.
+    void resetCamera();
+
 signals:
     void updateGUI();
     void visibleGUI();
@@ -135,6 +153,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void initializeGL() override;
@@ -143,6 +163,24 @@ protected:
 
 private:
     void releaseScene();
+    // One frame drawn into a render target of `size` pixels, read back.
+    QImage drawApart(QSize size);
+    // A press as it always went to the scene: a pick, a Shift pick, a navigate grab.
+    void pressScene(float x, float y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // After the camera changed: the flat plane follows, the links are sampled while it moves
+    // and drawn whole once it has been still a moment.
+    void cameraMoved(bool moving);
+    // The camera moves a drag asks for: none, orbit or pan. A press that would also pick waits
+    // for its release: a press that turns into a drag picks nothing.
+    enum class CameraGesture { None, Orbit, Pan };
+    CameraGesture gesture = CameraGesture::None;
+    bool gestureStarted = false;
+    QPointF gesturePress;
+    QPointF gestureLast;
+    Qt::MouseButton gestureButton = Qt::NoButton;
+    Qt::KeyboardModifiers gestureModifiers;
+    CameraControl cameraControl;
+    QTimer cameraStill;
     // Emits pickChanged when the pick is no longer the one of `version`.
     void notePick(quint64 version);
     bool framePending = true;

@@ -125,6 +125,21 @@ int headingOf(const planeBase& p, int sceneState)
 
 } // namespace
 
+void PlaneScene::setView(GLWidget* v)
+{
+    view = v;
+    viewCamera = v ? &v->camera() : nullptr;
+}
+
+void PlaneScene::followView(bool cameraMoved)
+{
+    for (planeBase* p : allPlanes())
+        p->followView();
+    if (cameraMoved)
+        sortDrawOrder();
+    changed();
+}
+
 void PlaneScene::changed()
 {
     if (view)
@@ -251,10 +266,21 @@ int PlaneScene::ropeUnder(float x, float y)
     // An item in front of a rope, or behind it seen through it, is what the mouse means.
     if (itemUnder(x, y).item >= 0)
         return -1;
+    // The ropes are world points: seen through the camera, then the projection.
     float projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const std::array<float, 16> camera = view->camera().viewMatrix();
+    float seen[16];
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[k * 4 + r] * camera[static_cast<std::size_t>(c * 4 + k)];
+            seen[c * 4 + r] = sum;
+        }
+    }
     return ropeAt(x, y, static_cast<float>(view->viewWidth), static_cast<float>(view->viewHeight),
-                  projection);
+                  seen);
 }
 
 void PlaneScene::press(float x, float y)

@@ -46,7 +46,10 @@ public:
     // in one frame; removedKind/removedIndex name the last of them.
     std::deque<DrawOrderEntry> pendingRemovals;
 
-    void setView(GLWidget* v) { view = v; }
+    void setView(GLWidget* v);
+    // After the camera moved or the view changed its shape: the flat plane stands in front of
+    // the camera again; after the camera moved, the draw order is back to front as it sees it.
+    void followView(bool cameraMoved);
 
     // Lifecycle.
     void addPlane(int kind, const std::shared_ptr<const DataTable>& table, std::vector<int> columns,

@@ -236,8 +236,7 @@ void SceneBrush::drawRectangle() const
 
     // On the plane, over everything in front of it, so the whole rectangle shows.
     glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    p->loadViewMatrix();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glColor4f(1.0f, 1.0f, 0.0f, 0.15f);

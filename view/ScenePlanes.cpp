@@ -121,6 +121,20 @@ void ScenePlanes::removeFromDrawOrder(int kind, int index)
     }
 }
 
+void ScenePlanes::sortDrawOrder()
+{
+    std::vector<std::pair<float, DrawOrderEntry>> keyed;
+    keyed.reserve(drawOrder.size());
+    for (const DrawOrderEntry& e : drawOrder) {
+        const planeBase* p = plane(e);
+        keyed.push_back({p ? p->centerDepth() : 0.0f, e});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        drawOrder[i] = keyed[i].second;
+}
+
 void ScenePlanes::moveLastTo(int kind, int index, int position)
 {
     const int last = count(kind) - 1;

@@ -46,6 +46,9 @@ public:
     void moveLastTo(int kind, int index, int position);
     // One step of an insertion sort by depth, so a moving plane changes places gradually.
     void sortDrawOrderStep() override;
+    // The whole draw order back to front at once, after the camera moved; planes of equal
+    // depth keep their order.
+    void sortDrawOrder();
 
 protected:
     // Appends `plane`, which must be of the kind's class (or derived), to its kind's list and

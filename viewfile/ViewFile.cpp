@@ -3,6 +3,7 @@
 #include "common/FileKind.h"
 #include "common/SceneTypes.h"
 #include "data/NumberText.h"
+#include "planes/Camera.h"
 #include "planes/PlaneKinds.h"
 #include "planes/PlaneStyle.h"
 
@@ -374,6 +375,11 @@ QByteArray ViewFile::toJson() const
     }
     if (!bundle.isEmpty())
         root.insert(QStringLiteral("bundle"), bundle);
+    if (hasCamera)
+        root.insert(
+            QStringLiteral("camera"),
+            QJsonObject{{QStringLiteral("position"), numbers({camera.x, camera.y, camera.z})},
+                        {QStringLiteral("rotation"), numbers({camera.rotX, camera.rotY})}});
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -408,12 +414,12 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
 
     Reader reader;
     ViewFile read;
-    if (!reader.onlyKeys(root,
-                         {QStringLiteral("format"), QStringLiteral("version"),
-                          QStringLiteral("data"), QStringLiteral("mapSet"),
-                          QStringLiteral("proposal"), QStringLiteral("planes"),
-                          QStringLiteral("picked"), QStringLiteral("bundle")},
-                         QString())) {
+    if (!reader.onlyKeys(
+            root,
+            {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("data"),
+             QStringLiteral("mapSet"), QStringLiteral("proposal"), QStringLiteral("planes"),
+             QStringLiteral("picked"), QStringLiteral("bundle"), QStringLiteral("camera")},
+            QString())) {
         error = reader.error;
         return false;
     }
@@ -475,6 +481,33 @@ bool ViewFile::fromJson(const QByteArray& json, ViewFile& view, QString& error)
             error = QStringLiteral("\"bundle\" must name a column of text");
             return false;
         }
+    }
+    const QJsonValue camera = root.value(QStringLiteral("camera"));
+    if (!camera.isUndefined()) {
+        const QString where = QStringLiteral(" of the camera");
+        const QJsonObject object = camera.toObject();
+        float position[3];
+        float rotation[2];
+        if (!camera.isObject()) {
+            error = QStringLiteral("\"camera\" must be an object with \"position\" and "
+                                   "\"rotation\"");
+            return false;
+        }
+        if (!reader.onlyKeys(object, {QStringLiteral("position"), QStringLiteral("rotation")},
+                             where) ||
+            !reader.numberArray(object, QStringLiteral("position"), 3, position, where) ||
+            !reader.numberArray(object, QStringLiteral("rotation"), 2, rotation, where)) {
+            error = reader.error;
+            return false;
+        }
+        if (std::fabs(rotation[0]) > Camera::maxPitch) {
+            error = QStringLiteral("the camera's pitch (\"rotation\" x) must lie within %1 "
+                                   "degrees either way")
+                        .arg(Camera::maxPitch);
+            return false;
+        }
+        read.hasCamera = true;
+        read.camera = {position[0], position[1], position[2], rotation[0], rotation[1]};
     }
     const QJsonValue planes = root.value(QStringLiteral("planes"));
     if (!planes.isArray()) {

@@ -67,6 +67,10 @@ public:
     std::vector<int> picked;
     // The text column the links are bundled by, by its name; empty, the file names none.
     QString bundle;
+    // The scene camera: its eye's position and its turn (pitch about x, yaw about y, degrees),
+    // as a plane's pose is written. Without it the view opens from the opening camera.
+    bool hasCamera = false;
+    PlanePose camera;
 
     QByteArray toJson() const;
     // Reads a document; false with one line in `error` for anything but a well-formed view of

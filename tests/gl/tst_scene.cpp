@@ -252,9 +252,12 @@ void SceneTest::flightIsDeferredAndReported()
     QCOMPARE(s->animatingKind, int(PlaneKind::Bar));
     QCOMPARE(s->animatingIndex, 0);
     QVERIFY(s->visibilityChanged);
-    // Two steps of 0.02 s: a tenth of the way each, from -20 toward -2.6.
-    const float expected = -20.0f + 0.1f * 17.4f;
-    QVERIFY(qAbs(far->posZ - (expected + 0.1f * (-2.6f - expected))) < 1e-3f);
+    // Two steps of 0.02 s: a tenth of the way each, from -20 toward the flat depth, which
+    // fits the whole plane into this view.
+    const float flatZ = far->pose2D.z;
+    QVERIFY(flatZ < -2.6f && flatZ > -3.5f);
+    const float expected = -20.0f + 0.1f * (flatZ + 20.0f);
+    QVERIFY(qAbs(far->posZ - (expected + 0.1f * (flatZ - expected))) < 1e-3f);
 
     // On its way it is held back and drawn after every other plane, with the depth test off,
     // although it is still farther than the near plane.

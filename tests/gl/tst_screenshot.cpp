@@ -39,7 +39,8 @@ int hueSectors(const QImage& image, int least)
 
 // Runs the program on `input` with --screenshot `picture` until it ends; false when it did not
 // end or crashed. `errors` gets its standard error.
-bool screenshot(const QString& input, const QString& picture, int& exitCode, QString& errors)
+bool screenshot(const QString& input, const QString& picture, int& exitCode, QString& errors,
+                const QStringList& extra = {})
 {
     QProcess program;
     // Under the sanitizers the window code is checked for leaks in the other tests' own
@@ -51,7 +52,7 @@ bool screenshot(const QString& input, const QString& picture, int& exitCode, QSt
                            QStringLiteral(":detect_leaks=0"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(PLEXIMA_PROGRAM),
-                  {input, QStringLiteral("--screenshot"), picture});
+                  QStringList{input, QStringLiteral("--screenshot"), picture} + extra);
     if (!program.waitForFinished(120000))
         return false;
     errors = QString::fromLocal8Bit(program.readAllStandardError());
@@ -90,8 +91,14 @@ void ScreenshotTest::run_data()
                                   << QStringLiteral("no such file") << -1;
     QTest::newRow("view file with an unknown key")
         << QByteArray(R"({"format": "plexima view", "version": 1, "data": "x.txt",
-                          "planes": [], "camera": 1})")
-        << QStringLiteral("bad.png") << 1 << QStringLiteral("unknown key \"camera\"") << -1;
+                          "planes": [], "lens": 1})")
+        << QStringLiteral("bad.png") << 1 << QStringLiteral("unknown key \"lens\"") << -1;
+    // A target named size-WxH-* is drawn at that size, apart from the window: wider than the
+    // display's window leaves the view, and smaller.
+    QTest::newRow("a figure wider than the view")
+        << mapView() << QStringLiteral("size-1900x1000-map.png") << 0 << QString() << 8;
+    QTest::newRow("a small figure")
+        << mapView() << QStringLiteral("size-320x200-map.png") << 0 << QString() << 8;
     QTest::newRow("picture into a missing folder")
         << mapView() << QStringLiteral("no/such/folder/map.png") << 1
         << QStringLiteral("cannot save the picture") << -1;
@@ -130,9 +137,17 @@ void ScreenshotTest::run()
         QVERIFY(QDir(dir.path()).mkdir(out));
     const bool existed = QFileInfo::exists(picture);
 
+    QStringList extra;
+    QSize size;
+    if (out.startsWith(QLatin1String("size-"))) {
+        const QStringList parts = out.split(QLatin1Char('-'));
+        extra << QStringLiteral("--size") << parts.at(1);
+        const QStringList sides = parts.at(1).split(QLatin1Char('x'));
+        size = QSize(sides.at(0).toInt(), sides.at(1).toInt());
+    }
     int ended = -1;
     QString errors;
-    QVERIFY2(screenshot(input, picture, ended, errors), "the program did not end normally");
+    QVERIFY2(screenshot(input, picture, ended, errors, extra), "the program did not end normally");
     QVERIFY2(ended == exitCode, qPrintable(errors));
 
     if (exitCode != 0) {
@@ -143,10 +158,13 @@ void ScreenshotTest::run()
     }
     const QImage image(picture);
     QVERIFY(!image.isNull());
-    // The view asks for 1024 x 768 and the window gives it at least that.
-    QVERIFY(image.width() >= 1024 && image.height() >= 768);
+    // The view asks for 1024 x 768 and the window gives it at least that; --size is kept.
+    if (size.isValid())
+        QCOMPARE(image.size(), size);
+    else
+        QVERIFY(image.width() >= 1024 && image.height() >= 768);
     QVERIFY(!image.hasAlphaChannel());
-    const int sectors = hueSectors(image, 200);
+    const int sectors = hueSectors(image, size.isValid() && size.width() < 1024 ? 20 : 200);
     QVERIFY2(colourSectors == 0 ? sectors == 0 : sectors >= colourSectors,
              qPrintable(QString::number(sectors)));
     if (colourSectors == 0)

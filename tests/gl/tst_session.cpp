@@ -1,7 +1,8 @@
 // A user's session in the real window, driven by mouse and key events: load the sample, add a
 // map, a bar chart and a pie chart from their tabs, pick a state, fly a plane flat and back by
 // its zoom icon, turn one by its edge, delete one by its icon, bring it back by Ctrl+Z and save
-// the view from the File menu; open a workbook from the File menu and chart it.
+// the view from the File menu; then orbit and zoom the camera, pick and fly through it, frame
+// everything and go back to the opening view; open a workbook from the File menu and chart it.
 //
 // With PLEXIMA_SCREENSHOTS set to a folder, the session leaves a picture of each step there.
 #include "common/OpenGL.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +52,17 @@ private:
     {
         const QPointF at = ViewProjection::onScreen(window->glWidget, plane, u, v);
         return {int(at.x()), int(at.y())};
+    }
+    // The same through the view's camera, once it has moved.
+    QPoint seen(const planeBase* plane, float u, float v)
+    {
+        const GLWidget* view = window->glWidget;
+        const Point3 world =
+            PlaneGeometry::localToWorld(plane->pose(), PlaneGeometry::planeUnitsToLocal(u, v));
+        float x = -1.0f;
+        float y = -1.0f;
+        view->camera().toView(world, float(view->viewWidth), float(view->viewHeight), x, y);
+        return {qRound(x), qRound(y)};
     }
     // Lets the view draw what the last step changed and finish any move it started.
     void waitFrames(int) { QVERIFY(TestSupport::settle(window->glWidget)); }
@@ -236,6 +249,59 @@ void SessionTest::session()
     QCOMPARE(w.windowTitle(), QStringLiteral("session.plexima[*] — Plexima"));
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.document->recent.files().front(), dir.filePath(QStringLiteral("session.plexima")));
+
+    // Orbit the scene by a right drag, then zoom toward the map by the wheel.
+    const QPoint middle = onScreen(map, 0.5f, 0.5f);
+    QTest::mousePress(view, Qt::RightButton, {}, middle);
+    QTest::mouseMove(view, middle + QPoint(30, 5));
+    QTest::mouseMove(view, middle + QPoint(60, 10));
+    QTest::mouseRelease(view, Qt::RightButton, {}, middle + QPoint(60, 10));
+    QCOMPARE(view->camera().pose.rotY, -24.0f);
+    QCOMPARE(map->highlighted, picked); // a drag picks nothing
+    const QPoint onMap = seen(map, 0.5f, 0.5f);
+    QWheelEvent wheel(onMap, view->mapToGlobal(QPointF(onMap)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    waitFrames(2);
+    QVERIFY(view->camera().pose.z < -1.0f);
+    // The point under the mouse stays under it.
+    QVERIFY((seen(map, 0.5f, 0.5f) - onMap).manhattanLength() <= 2);
+    shoot("6-orbited");
+
+    // A click through the moved camera picks the state under the mouse.
+    int texas = -1;
+    for (int r = 0; r < view->table->getRowCount(); ++r)
+        if (view->table->getCell(r, 0).text == QLatin1String("Texas"))
+            texas = r;
+    const Point3 texasAnchor = map->itemPoint(texas);
+    QTest::mouseClick(view, Qt::LeftButton, {}, seen(map, texasAnchor.x, texasAnchor.y));
+    QCOMPARE(map->highlighted, texas);
+
+    // The map flies flat in front of the moved camera, and back to its place.
+    clickButton(1, w.landAnimateButton);
+    QVERIFY(QTest::qWaitFor([&] { return map->displayMode == DisplayMode::Flat; }, 10000));
+    waitFrames(1);
+    const QPoint centre(view->viewWidth / 2, view->viewHeight / 2);
+    QVERIFY((seen(map, 0.5f, 0.5f) - centre).manhattanLength() <= 2);
+    clickButton(1, w.landAnimateButton);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return map->displayMode == DisplayMode::Spatial && w.panelUnlocked; }, 10000));
+    QCOMPARE(map->pose(), (PlanePose{-2, 4, -10, 0, 30}));
+
+    // Home frames both planes; reset goes back to the opening view.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    waitFrames(1);
+    for (const planeBase* p :
+         {static_cast<const planeBase*>(map), static_cast<const planeBase*>(bar)})
+        for (const QPointF corner : {QPointF(0, 0), QPointF(1, 1)}) {
+            const QPoint at = seen(p, float(corner.x()), float(corner.y()));
+            QVERIFY(at.x() >= 0 && at.x() <= view->viewWidth && at.y() >= 0 &&
+                    at.y() <= view->viewHeight);
+        }
+    view->resetCamera();
+    waitFrames(1);
+    QVERIFY(view->camera().isOpening());
 }
 
 // The county sample as the README opens it: its view, with the map coloured by unemployment,

@@ -12,6 +12,8 @@ class CommandLineTest : public QObject
 private slots:
     void options_data();
     void options();
+    void pictureSizes_data();
+    void pictureSizes();
     void toolkitOptions_data();
     void toolkitOptions();
     void tableChoices_data();
@@ -100,6 +102,49 @@ void CommandLineTest::options()
         QVERIFY2(options.message.contains(part), qPrintable(options.message));
     // A program that goes on says nothing first; one that ends always says why.
     QCOMPARE(options.message.isEmpty(), run);
+}
+
+void CommandLineTest::pictureSizes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("messageHas");
+
+    const QString shot = QStringLiteral("--screenshot=out.png");
+    QTest::newRow("none: the view's own") << QStringList{shot} << QSize() << QString();
+    QTest::newRow("a figure") << QStringList{shot, QStringLiteral("--size"),
+                                             QStringLiteral("1600x1000")}
+                              << QSize(1600, 1000) << QString();
+    QTest::newRow("with = and a capital X")
+        << QStringList{shot, QStringLiteral("--size=640X480")} << QSize(640, 480) << QString();
+    QTest::newRow("the largest") << QStringList{shot, QStringLiteral("--size=8192x16")}
+                                 << QSize(8192, 16) << QString();
+    const QString wrong = QStringLiteral("--size takes");
+    QTest::newRow("one number") << QStringList{shot, QStringLiteral("--size=1600")} << QSize()
+                                << wrong;
+    QTest::newRow("too small") << QStringList{shot, QStringLiteral("--size=15x100")} << QSize()
+                               << wrong;
+    QTest::newRow("too large") << QStringList{shot, QStringLiteral("--size=8193x100")} << QSize()
+                               << wrong;
+    QTest::newRow("negative") << QStringList{shot, QStringLiteral("--size=-40x100")} << QSize()
+                              << wrong;
+    QTest::newRow("spaces and units")
+        << QStringList{shot, QStringLiteral("--size=1600 x 1000px")} << QSize() << wrong;
+    QTest::newRow("without a picture") << QStringList{QStringLiteral("--size=1600x1000")} << QSize()
+                                       << QStringLiteral("--size goes with --screenshot");
+}
+
+void CommandLineTest::pictureSizes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    QFETCH(QString, messageHas);
+    const CommandLineOptions options = CommandLine::parse(
+        QStringList{QStringLiteral("plexima"), QStringLiteral("view.plexima")} + arguments);
+    QCOMPARE(options.pictureSize, size);
+    QCOMPARE(options.run, messageHas.isEmpty());
+    QCOMPARE(options.exitCode, messageHas.isEmpty() ? 0 : 2);
+    QVERIFY2(options.message.contains(messageHas), qPrintable(options.message));
 }
 
 // The sheet of a spreadsheet and the types of columns set by hand.

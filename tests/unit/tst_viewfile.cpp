@@ -72,7 +72,10 @@ void ViewFileTest::roundTrip()
     view.planes = {bar, pie, sorted, map, shaded, points};
     QVERIFY(!view.toJson().contains("picked")); // no pick, no key: written as before
     QVERIFY(!view.toJson().contains("bundle"));
+    QVERIFY(!view.toJson().contains("camera")); // the opening camera is not written
     view.picked = {3, 17, 400000};
+    view.hasCamera = true;
+    view.camera = {1.25f, -0.5f, 3.0625f, -17.5f, 142.0f};
     view.bundle = QStringLiteral("région");
 
     ViewFile read;
@@ -84,6 +87,8 @@ void ViewFileTest::roundTrip()
     QCOMPARE(read.planes.size(), size_t(6));
     QCOMPARE(read.picked, view.picked);
     QCOMPARE(read.bundle, view.bundle);
+    QVERIFY(read.hasCamera);
+    QCOMPARE(read.camera, view.camera); // exactly, as plane poses
     for (size_t i = 0; i < 6; ++i) {
         const ViewPlane& a = view.planes[i];
         const ViewPlane& b = read.planes[i];
@@ -195,6 +200,21 @@ void ViewFileTest::refused_data()
         << viewWith(mapPlane, R"("picked": [2, -1], )") << QStringLiteral("whole row numbers");
     QTest::newRow("a picked row that is no whole number")
         << viewWith(mapPlane, R"("picked": [2.5], )") << QStringLiteral("whole row numbers");
+    QTest::newRow("a camera that is no object")
+        << viewWith(mapPlane, R"("camera": [0, 0, 0], )") << QStringLiteral("\"camera\" must be");
+    QTest::newRow("a camera without its turn")
+        << viewWith(mapPlane, R"("camera": {"position": [0, 0, 0]}, )")
+        << QStringLiteral("\"rotation\" of the camera must be a list of 2");
+    QTest::newRow("a camera with a key it does not know")
+        << viewWith(mapPlane,
+                    R"("camera": {"position": [0, 0, 0], "rotation": [0, 0], "zoom": 2}, )")
+        << QStringLiteral("unknown key \"zoom\" of the camera");
+    QTest::newRow("a camera looking past straight down")
+        << viewWith(mapPlane, R"("camera": {"position": [0, 0, 0], "rotation": [-95, 0]}, )")
+        << QStringLiteral("pitch");
+    QTest::newRow("a camera far out")
+        << viewWith(mapPlane, R"("camera": {"position": [0, 1e9, 0], "rotation": [0, 0]}, )")
+        << QStringLiteral("out of range");
     QTest::newRow("a bundle that names no column")
         << viewWith(mapPlane, R"("bundle": "", )") << QStringLiteral("\"bundle\" must name");
     QTest::newRow("a bundle by a column number")
