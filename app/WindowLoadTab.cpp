@@ -178,6 +178,7 @@ bool Window::finishLoad(bool read, const QString& path)
     for (PlaneTab* tab : planeTabs) {
         tab->offerColumns(offered, glWidget->table->csv);
         tab->offerLabelColumns(labels);
+        tab->offerRowCount(glWidget->table->getRowCount());
     }
     // the links are bundled by a column of text, none after a load
     std::vector<std::pair<int, QString>> texts;

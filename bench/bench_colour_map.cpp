@@ -10,6 +10,7 @@
 #include "../tests/TargaFiles.h"
 
 #include "data/DataTable.h"
+#include "planes/PlaneStyle.h"
 #include "planes/planeMap.h"
 #include "view/GLWidget.h"
 
@@ -120,6 +121,80 @@ void colourMap()
     Benchmark::reportRatio("colour_map_3k", c / p);
 }
 
+// The same map coloured by quantiles (seven classes) with the outlines of its groups (the
+// grid's rows of cells as groups), against the continuous scale without outlines.
+void classedMap()
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("map"))) {
+        std::printf("cannot make a picture folder\n");
+        return;
+    }
+    const QString map = folder.filePath(QStringLiteral("map/"));
+    bool written = write(map + QStringLiteral("usa.tga"), TargaFiles::plain(1024, 768));
+    const QByteArray cutOut = TargaFiles::trueColour(cellWidth, cellHeight, 32, [](int x, int y) {
+        const bool edge = x == 0 || y == 0 || x == cellWidth - 1 || y == cellHeight - 1;
+        return QColor(250, 200, 60, edge ? 0 : 255);
+    });
+    for (int i = 0; i < columns * rows && written; ++i)
+        written = write(map + QStringLiteral("C%1.tga").arg(i), cutOut);
+    const QByteArray outlines = TargaFiles::trueColour(1024, 768, 32, [](int, int y) {
+        return QColor(25, 25, 30, y % (cellHeight * 5) == 0 ? 255 : 0);
+    });
+    std::unique_ptr<GLWidget> view = written ? GlBench::openView() : nullptr;
+    if (!view) {
+        std::printf(written ? "no OpenGL view\n" : "cannot write the pictures\n");
+        return;
+    }
+    const QString startFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const auto table = std::make_shared<const DataTable>(gridRows());
+    const QString outlineFile = map + QStringLiteral("usa-outlines.tga");
+
+    const auto add = [&](bool classed) {
+        // the outlines are there for the classed map only
+        if (classed)
+            write(outlineFile, outlines);
+        else
+            QFile::remove(outlineFile);
+        return GlBench::timed([&] {
+            planeMap plane;
+            plane.style.colourColumn = 4;
+            if (classed) {
+                plane.style.classing = ColourClassing::Quantiles;
+                plane.style.classes = 7;
+            }
+            std::fflush(stdout);
+            const int saved = dup(STDOUT_FILENO);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            plane.attachData({0, 2, 3}, table, view.get());
+            std::fflush(stdout);
+            dup2(saved, STDOUT_FILENO);
+            close(quiet);
+            close(saved);
+            GlBench::drawIntoTarget(plane.framebuffer, [&plane] { plane.drawContent(); });
+        });
+    };
+    add(false);
+    add(true);
+    std::vector<double> continuous;
+    std::vector<double> classed;
+    for (int i = 0; i < 5; ++i) {
+        continuous.push_back(add(false));
+        classed.push_back(add(true));
+    }
+    std::sort(continuous.begin(), continuous.end());
+    std::sort(classed.begin(), classed.end());
+    const double p = continuous[continuous.size() / 2];
+    const double c = classed[classed.size() / 2];
+    std::printf("map plane of %d regions, continuous           %8.3f s\n", columns * rows, p);
+    std::printf("map plane of %d regions, quantiles, outlines  %8.3f s\n", columns * rows, c);
+    QDir::setCurrent(startFolder);
+    Benchmark::reportRatio("classed_map_3k", c / p);
+}
+
 } // namespace
 
 PLEXIMA_BENCHMARK("colour_map_3k", true, colourMap);
+PLEXIMA_BENCHMARK("classed_map_3k", true, classedMap);

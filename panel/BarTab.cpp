@@ -10,6 +10,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Bar, parent)
 {
@@ -19,7 +20,10 @@ BarTab::BarTab(const Point3& proposal, QWidget* parent) : PlaneTab(PlaneKind::Ba
     sortBox = new QComboBox;
     sortBox->addItems({tr("as in the file"), tr("ascending"), tr("descending")});
     showBox = new QComboBox;
-    showBox->addItems({tr("top"), tr("bottom")});
+    showBox->addItems({tr("top"), tr("bottom"), tr("all")});
+    shownNote = new QLabel;
+    shownNote->setWordWrap(true);
+    shownNote->hide();
     labelBox = new QComboBox;
     labelBox->addItem(tr("default"), -1);
     countEdit = new QLineEdit;
@@ -65,7 +69,8 @@ int BarTab::addChoosers(QGridLayout* grid)
     labelBox->setMaximumWidth(115);
     grid->addWidget(labelLabel, 5, 0, 1, 3);
     grid->addWidget(labelBox, 5, 3, 1, 1);
-    return 6;
+    grid->addWidget(shownNote, 6, 0, 1, 4);
+    return 7;
 }
 
 void BarTab::clearColumns()
@@ -75,6 +80,22 @@ void BarTab::clearColumns()
     colourBox->clearColumns();
     labelBox->clear();
     labelBox->addItem(tr("default"), -1);
+}
+
+void BarTab::offerRowCount(int rows)
+{
+    const bool many = rows > BarLayout::mostBarsShown;
+    // a small table after a large one: back to every bar, as the choosers were
+    if (many || shownNote->isVisibleTo(this)) {
+        showBox->setCurrentIndex(0);
+        countEdit->setText(many ? QString::number(BarLayout::mostBarsShown) : QString());
+    }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    shownNote->setText(
+        many ? tr("showing the top %1 of %2 (\"all\" shows every bar)")
+                   .arg(english.toString(BarLayout::mostBarsShown), english.toString(rows))
+             : QString());
+    shownNote->setVisible(many);
 }
 
 void BarTab::offerLabelColumns(const std::vector<OfferedColumn>& columns)
@@ -104,7 +125,8 @@ PlaneStyle BarTab::chosenStyle() const
     style.colourColumn = colourBox->chosenColumn();
     // the entries stand in BarSort's order
     style.sort = sortBox->currentIndex() > 0 ? sortBox->currentIndex() : BarSort::AsInFile;
-    style.showCount = countEdit->text().toInt();
+    // "all" shows every bar whatever the count says
+    style.showCount = showBox->currentIndex() == 2 ? 0 : countEdit->text().toInt();
     style.showBottom = style.showCount > 0 && showBox->currentIndex() == 1;
     style.labelColumn = chosenColumn(labelBox);
     return style;

@@ -3,6 +3,7 @@
 #include "panel/PlaneTab.h"
 
 class ColourChooser;
+class QLabel;
 
 // The bar chart tab: a title column of text (or the row numbers, for a CSV table without one)
 // and a source column of numbers.
@@ -25,6 +26,11 @@ public:
     void clearColumns() override;
     void offerColumns(const std::vector<OfferedColumn>& columns, bool csv) override;
     void offerLabelColumns(const std::vector<OfferedColumn>& columns) override;
+    // A table of more rows than a chart has room for is offered its top mostBarsShown: "top"
+    // and the count are filled in, and `shownNote` says "showing the top 200 of 3,139"; "all"
+    // in the count's place shows every bar.
+    void offerRowCount(int rows) override;
+    QLabel* shownNote = nullptr;
     // The text column the items are named by in labels and tool tips; "default" for the kind's
     // own.
     QComboBox* labelBox = nullptr;

@@ -66,6 +66,8 @@ public:
     virtual void offerColumns(const std::vector<OfferedColumn>& columns, bool csv);
     // The text columns that can name a chart's items, the map set's short names among them.
     virtual void offerLabelColumns(const std::vector<OfferedColumn>&) {}
+    // How many rows the loaded table has, for a tab whose defaults depend on it.
+    virtual void offerRowCount(int) {}
     // A plane of this tab was added from its choosers (not from a view file).
     virtual void planeAdded() {}
     // What the choosers choose beyond the columns, as "add plane" sends it.

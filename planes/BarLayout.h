@@ -14,6 +14,9 @@ struct BarLayout
     // The title "column" of a chart whose bars are titled by their row numbers, 1 up: for a
     // table without a text column.
     static constexpr int rowNumberTitle = -1;
+    // The most bars a chart has room for, each at least two texels wide with its gap: a table of
+    // more rows is offered its top so many by default.
+    static constexpr int mostBarsShown = 200;
 
     float barWidth = 0.0f;
     float maxBarHeight = 0.83f;

@@ -17,12 +17,14 @@ std::vector<double> sortedFinite(std::vector<double> values)
     return values;
 }
 
-// Limits that repeat (ties across a cut) collapse into one, so no class is empty.
+// Lower limits that repeat (ties across a cut) collapse into one, so no class is empty; the
+// last class keeps its upper limit even when it holds that value alone.
 std::vector<double> distinct(std::vector<double> limits)
 {
+    const double top = limits.back();
+    limits.pop_back();
     limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
-    if (limits.size() == 1)
-        limits.push_back(limits.front());
+    limits.push_back(top);
     return limits;
 }
 

@@ -6,6 +6,7 @@
 #include "planes/RoundTicks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -125,7 +126,9 @@ void ColourLegend::layOutClasses(const QString& name, float bottom,
         swatches.push_back({bar.left + step * static_cast<float>(c), bar.bottom,
                             bar.left + step * static_cast<float>(c + 1), bar.top});
     // the limits written to a hundredth of the range, as round as that allows
-    const double spread = RoundTicks::step(limits.front(), limits.back(), 100);
+    const bool whole =
+        std::all_of(limits.begin(), limits.end(), [](double v) { return v == std::round(v); });
+    const double spread = whole ? 1.0 : RoundTicks::step(limits.front(), limits.back(), 100);
     float lastRight = -1e9f;
     for (size_t i = 0; i < limits.size(); ++i) {
         Tick tick;

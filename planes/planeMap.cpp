@@ -13,6 +13,8 @@
 #include "planes/TargaImage.h"
 #include "planes/TexturedQuad.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
 #include <cmath>
@@ -204,6 +206,11 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
         slotDots.push_back(
             static_cast<uint8_t>(mask.isEmpty() ? largestDot : mask.dotSize(largestDot)));
     }
+    // the outlines are read when first drawn, from where the map came from
+    outlinePath =
+        QFile::encodeName(QFileInfo(QFile::decodeName(ResourcePath::resolveMapPicture(
+                                        QStringLiteral("map/usa-outlines.tga"), dataFolder)))
+                              .absoluteFilePath());
     if (style.colourColumn >= 0)
         makeFill();
     base.drop();
@@ -245,6 +252,10 @@ void planeMap::makeFill()
             missingRow = missingRow || !std::isfinite(value);
             return colours.colourOf(value);
         });
+    // The legend's corner: the one with the fewest texels of the rows' regions, room kept for
+    // a "no data" line.
+    const std::array<float, 4> corner = RegionFill::emptiestCorner(
+        rgba, ColourLegend::boxWidth, ColourLegend::heightFor(colours, true));
     // The map's land that no row's region covers has no value either: grey, as missing values.
     int uncovered = 0;
     if (mapTexture != 0) {
@@ -271,8 +282,11 @@ void planeMap::makeFill()
                  GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     font.create(-1, "Arial", 400);
-    legendPlace = RegionFill::emptiestCorner(rgba, ColourLegend::boxWidth,
-                                             ColourLegend::heightFor(colours, noData));
+    // as tall as its lines, from the corner's edge
+    const float height = ColourLegend::heightFor(colours, noData);
+    const bool top = corner[3] > RegionMask::planeHeight / 2.0f;
+    legendPlace = {corner[0], top ? corner[3] - height : corner[1], corner[2],
+                   top ? corner[3] : corner[1] + height};
 }
 
 std::array<float, 4> planeMap::legendBox() const
@@ -301,10 +315,8 @@ void planeMap::drawOutlines()
     if (!outlinesRead) {
         outlinesRead = true;
         TargaImage lines;
-        const QByteArray path = MapPictureFiles::of(table ? table->mapSetFolder : QString())
-                                    ->path(QStringLiteral("map/usa-outlines.tga"));
-        if (!path.isEmpty())
-            lines.load(path.constData());
+        if (!outlinePath.isEmpty())
+            lines.load(outlinePath.constData());
         if (lines.width == RegionMask::planeWidth && lines.height == RegionMask::planeHeight &&
             lines.storedBytesPerPixel() == 4)
             outlineTexture = uploadPicture(lines);

@@ -6,6 +6,7 @@
 #include "planes/OutlineFont.h"
 #include "planes/planeBase.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <array>
 #include <memory>
@@ -61,6 +62,8 @@ public:
     // Where the legend stands, in texels (left, bottom, right, top): the corner with the fewest
     // region texels under it.
     std::array<float, 4> legendBox() const;
+    // Whether some region is drawn as missing, so the legend lists "no data".
+    bool listsNoData() const { return noData; }
     // The outlines of the map set's groups, when it has them (0 for none).
     unsigned int outlineTexture = 0;
 
@@ -107,6 +110,7 @@ private:
     // The map without or with its dots; drawMap is the latter.
     void drawLayer(int lit, bool dots);
     bool outlinesRead = false;
+    QByteArray outlinePath;
     std::array<float, 4> legendPlace{680.0f, 6.0f, 1018.0f, 50.0f};
     // Some region is drawn as missing: the legend lists "no data".
     bool noData = false;

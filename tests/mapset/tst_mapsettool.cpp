@@ -100,6 +100,34 @@ const char unplaceable[] = R"({"type": "FeatureCollection", "features": [
  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[4,0],[4,4],[0,4],[0,0]]]}}
 ]})";
 
+// Four unit squares in a row, A to D, the first two of one state and the last two of another.
+const char fourInARow[] = R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"name": "A", "state": "East"},
+ "geometry": {"type": "Polygon", "coordinates": [[[0,0],[1,0],[1,1],[0,1],[0,0]]]}},
+{"type": "Feature", "properties": {"name": "B", "state": "East"},
+ "geometry": {"type": "Polygon", "coordinates": [[[1,0],[2,0],[2,1],[1,1],[1,0]]]}},
+{"type": "Feature", "properties": {"name": "C", "state": "West"},
+ "geometry": {"type": "Polygon", "coordinates": [[[2,0],[3,0],[3,1],[2,1],[2,0]]]}},
+{"type": "Feature", "properties": {"name": "D", "state": "West"},
+ "geometry": {"type": "Polygon", "coordinates": [[[3,0],[4,0],[4,1],[3,1],[3,0]]]}}
+]})";
+
+// The same squares as a TopoJSON object "counties", and the two states as an object "states"
+// of their own.
+const char twoObjects[] = R"({"type": "Topology", "objects": {
+ "counties": {"type": "GeometryCollection", "geometries": [
+  {"type": "Polygon", "arcs": [[0]], "properties": {"name": "A"}},
+  {"type": "Polygon", "arcs": [[1]], "properties": {"name": "B"}},
+  {"type": "Polygon", "arcs": [[2]], "properties": {"name": "C"}},
+  {"type": "Polygon", "arcs": [[3]], "properties": {"name": "D"}}]},
+ "states": {"type": "GeometryCollection", "geometries": [
+  {"type": "Polygon", "arcs": [[4]], "properties": {"name": "East"}},
+  {"type": "Polygon", "arcs": [[5]], "properties": {"name": "West"}}]}},
+ "arcs": [
+  [[0,0],[1,0],[1,1],[0,1],[0,0]], [[1,0],[2,0],[2,1],[1,1],[1,0]],
+  [[2,0],[3,0],[3,1],[2,1],[2,0]], [[3,0],[4,0],[4,1],[3,1],[3,0]],
+  [[0,0],[2,0],[2,1],[0,1],[0,0]], [[2,0],[4,0],[4,1],[2,1],[2,0]]]})";
+
 struct Run
 {
     int status = -1;
@@ -758,6 +786,87 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("+lon_0=12 ")), qPrintable(run.out));
         QVERIFY(run.out.contains(QStringLiteral("left out 1 region: region 1 \"Beyond\" has "
                                                 "coordinates that are not longitude/latitude")));
+    }
+
+    // Outlines of groups of regions: another layer's shapes (a TopoJSON with two objects) or a
+    // field's values dissolved. Two regions of one group show no line between them; regions of
+    // two groups show one.
+    void outlines_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another layer")
+            << QByteArray(twoObjects) << QStringLiteral("atlas.json")
+            << QStringList{QStringLiteral("--layer"), QStringLiteral("counties"),
+                           QStringLiteral("--outline-layer"), QStringLiteral("states")}
+            << QStringLiteral("outlining 2 shapes of layer states");
+        QTest::newRow("a field dissolved")
+            << QByteArray(fourInARow) << QStringLiteral("row.geojson")
+            << QStringList{QStringLiteral("--outline-field"), QStringLiteral("state")}
+            << QStringLiteral("outlining 2 groups of regions by state");
+    }
+
+    void outlines()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, options);
+        QFETCH(QString, said);
+        QTemporaryDir work;
+        const QString path = writeFile(work.filePath(fileName), input);
+        const QString out = work.filePath(QStringLiteral("out"));
+        const Run run = runTool(QStringList{path, QStringLiteral("--name-field"),
+                                            QStringLiteral("name"), QStringLiteral("--out"), out} +
+                                options);
+        QVERIFY2(run.status == 0, qPrintable(run.err + run.out));
+        QVERIFY2(run.out.contains(said), qPrintable(run.out));
+
+        TargaImage lines;
+        QVERIFY(lines.load(
+            QFile::encodeName(out + QStringLiteral("/map/usa-outlines.tga")).constData()));
+        QCOMPARE(lines.width, 1024);
+        QCOMPARE(lines.height, 768);
+        const QString data = out + QLatin1Char('/') + QFileInfo(fileName).completeBaseName() +
+                             QStringLiteral(".txt");
+        // Whether a line crosses the row of the anchors near the middle between two regions.
+        const auto lineBetween = [&](const QString& a, const QString& b) {
+            const QPointF p = anchorOf(data, a);
+            const QPointF q = anchorOf(data, b);
+            const int x = int((p.x() + q.x()) / 2.0 * 1024.0);
+            const int y = int(p.y() * 768.0);
+            bool found = false;
+            for (int dx = -3; dx <= 3; ++dx)
+                found = found || lines.pixels[(y * lines.width + x + dx) * 4 + 3] == 255;
+            return found;
+        };
+        QVERIFY(!lineBetween(QStringLiteral("A"), QStringLiteral("B")));
+        QVERIFY(lineBetween(QStringLiteral("B"), QStringLiteral("C")));
+        QVERIFY(!lineBetween(QStringLiteral("C"), QStringLiteral("D")));
+        // inside a region, no line
+        const QPointF a = anchorOf(data, QStringLiteral("A"));
+        QCOMPARE(lines.pixels[(int(a.y() * 768) * 1024 + int(a.x() * 1024)) * 4 + 3], uint8_t(0));
+        // the report lists the picture as the map set's own
+        QVERIFY(QFile(out + QStringLiteral("/.plexima-mapset")).open(QIODevice::ReadOnly));
+    }
+
+    void outlineRefusals()
+    {
+        QTemporaryDir work;
+        const QString path = writeFile(work.filePath(QStringLiteral("row.geojson")), fourInARow);
+        const QStringList start{path, QStringLiteral("--name-field"), QStringLiteral("name"),
+                                QStringLiteral("--out"), work.filePath(QStringLiteral("out"))};
+        Run run = runTool(start +
+                          QStringList{QStringLiteral("--outline-field"), QStringLiteral("county")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("no field \"county\" to outline")),
+                 qPrintable(run.err));
+        run =
+            runTool(start + QStringList{QStringLiteral("--outline-field"), QStringLiteral("state"),
+                                        QStringLiteral("--outline-layer"), QStringLiteral("x")});
+        QCOMPARE(run.status, 2);
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("out"))));
     }
 
     void help()

@@ -74,9 +74,9 @@ void PlaneTabTest::placementBelowTheChoosers_data()
     QTest::addColumn<int>("firstRow");
     // The fields start at row 2 at the earliest, below however many chooser rows a tab has (the
     // map's colour, scale, classes and dots; the bar chart's title, source, colour, sort, count
-    // and label).
+    // and label, and the line that says how many bars a large table shows).
     QTest::newRow("map") << std::shared_ptr<PlaneTab>(new MapTab(start)) << 4;
-    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 6;
+    QTest::newRow("bar") << std::shared_ptr<PlaneTab>(new BarTab(start)) << 7;
     QTest::newRow("pie") << std::shared_ptr<PlaneTab>(new PieTab(start)) << 2;
     QTest::newRow("three choosers") << std::shared_ptr<PlaneTab>(new ThreeChooserTab(start)) << 3;
 }

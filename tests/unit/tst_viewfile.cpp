@@ -36,6 +36,7 @@ private slots:
     void writeTarget_data();
     void writeTarget();
     void floatsWrittenShortest();
+    void mapChoicesKept();
 };
 
 void ViewFileTest::roundTrip()
@@ -270,6 +271,28 @@ void ViewFileTest::refused_data()
         << QByteArray(R"({"format": "plexima view", "version": 1, "data": "usa\u0000.txt",
                           "planes": []})")
         << QStringLiteral("\"usa\\0.txt\" holds a NUL character");
+    // a map's scale, classes and dots; a chart's label column
+    QTest::newRow("an unknown scale")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
+                        "scale": "log"})")
+        << QStringLiteral("\"scale\" in plane 1 must be \"continuous\", \"quantiles\"");
+    QTest::newRow("two classes")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
+                        "scale": "quantiles", "classes": 2})")
+        << QStringLiteral("\"classes\" in plane 1 must be a whole number from 3 to 9");
+    QTest::newRow("dots on a bar chart")
+        << viewWith(
+               R"({"kind": "bar", "columns": [{"index": 0, "name": "a"}, {"index": 1, "name": "b"}],
+                        "position": [1, 2, -3], "rotation": [0, 30], "dots": "all"})")
+        << QStringLiteral("a bar plane takes no \"dots\"");
+    QTest::newRow("unknown dots")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
+                        "dots": "some"})")
+        << QStringLiteral("\"dots\" in plane 1 must be \"auto\", \"all\" or \"none\"");
+    QTest::newRow("a label on a map")
+        << viewWith(R"({"kind": "map", "position": [1, 2, -3], "rotation": [0, 30],
+                        "label": {"index": 0, "name": "a"}})")
+        << QStringLiteral("a map plane takes no \"label\"");
 }
 
 void ViewFileTest::refused()
@@ -375,6 +398,44 @@ void ViewFileTest::floatsWrittenShortest()
         for (size_t i = 0; i < many.planes.size(); ++i)
             QCOMPARE(read.planes[i].pose, many.planes[i].pose);
     }
+}
+
+void ViewFileTest::mapChoicesKept()
+{
+    // The scale, its classes, the dots and a label column come back as written; the defaults
+    // are left out of the file.
+    ViewFile view;
+    view.dataFile = QStringLiteral("d.txt");
+    ViewPlane map;
+    map.kind = PlaneKind::Map;
+    map.colour = {7, QStringLiteral("unemployment")};
+    map.classing = ColourClassing::NaturalBreaks;
+    map.classes = 7;
+    map.dots = MapDots::None;
+    ViewPlane bar;
+    bar.kind = PlaneKind::Bar;
+    bar.columns = {{0, QStringLiteral("name")}, {7, QStringLiteral("unemployment")}};
+    bar.label = {0, QStringLiteral("name")};
+    ViewPlane plain = map;
+    plain.classing = ColourClassing::Continuous;
+    plain.dots = MapDots::Auto;
+    view.planes = {map, bar, plain};
+    const QByteArray json = view.toJson();
+    QVERIFY(json.contains("\"scale\": \"natural breaks\""));
+    QCOMPARE(json.count("\"scale\""), 1);
+    QCOMPARE(json.count("\"dots\""), 1);
+    ViewFile read;
+    QString error;
+    QVERIFY2(ViewFile::fromJson(json, read, error), qPrintable(error));
+    QCOMPARE(read.planes.size(), size_t(3));
+    QCOMPARE(read.planes[0].classing, int(ColourClassing::NaturalBreaks));
+    QCOMPARE(read.planes[0].classes, 7);
+    QCOMPARE(read.planes[0].dots, int(MapDots::None));
+    QCOMPARE(read.planes[1].label.index, 0);
+    QCOMPARE(read.planes[1].label.name, QStringLiteral("name"));
+    QCOMPARE(read.planes[2].classing, int(ColourClassing::Continuous));
+    QCOMPARE(read.planes[2].dots, int(MapDots::Auto));
+    QCOMPARE(read.planes[2].label.index, -1);
 }
 
 PLEXIMA_TEST_MAIN(ViewFileTest)
