@@ -372,10 +372,12 @@ QByteArray planeBar::visibleLabel(int row, float x)
     // than that many characters could never show.
     const size_t most = static_cast<size_t>(std::max(room, 0.0f) * 10.0f) * 4 + 16;
     QByteArray text;
-    if (title < 0) {
+    // the same column labelText() reads: a chosen label column, else the title's
+    if (title < 0 && style.labelColumn < 0) {
         text = QByteArray::number(row + 1);
     } else {
-        std::string_view bytes = table->textBytes(row, labelColumn());
+        const int column = style.labelColumn >= 0 ? style.labelColumn : labelColumn();
+        std::string_view bytes = table->textBytes(row, column);
         if (bytes.size() > most) {
             size_t end = most;
             // not inside a character

@@ -207,10 +207,10 @@ void planeMap::setData(std::vector<int> newColumns, const std::shared_ptr<const 
             static_cast<uint8_t>(mask.isEmpty() ? largestDot : mask.dotSize(largestDot)));
     }
     // the outlines are read when first drawn, from where the map came from
-    outlinePath =
-        QFile::encodeName(QFileInfo(QFile::decodeName(ResourcePath::resolveMapPicture(
-                                        QStringLiteral("map/usa-outlines.tga"), dataFolder)))
-                              .absoluteFilePath());
+    outlinePath = files->path(QStringLiteral("map/usa-outlines.tga"));
+    if (!outlinePath.isEmpty())
+        outlinePath =
+            QFile::encodeName(QFileInfo(QFile::decodeName(outlinePath)).absoluteFilePath());
     if (style.colourColumn >= 0)
         makeFill();
     base.drop();
