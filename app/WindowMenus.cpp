@@ -6,6 +6,7 @@
 #include "app/Window.h"
 #include "app/WindowDocument.h"
 #include "planes/PlaneKinds.h"
+#include "view/GLWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,6 +101,13 @@ void WindowMenus::buildEdit()
 void WindowMenus::buildView()
 {
     viewMenu = window.menuBar()->addMenu(tr("&View"));
+    // the camera: every plane in view (as Home in the view does), and the opening view
+    fitAllAction = viewMenu->addAction(tr("&Fit All"));
+    fitAllAction->setShortcut(QKeySequence(Qt::Key_Home));
+    connect(fitAllAction, &QAction::triggered, window.glWidget, &GLWidget::fitAll);
+    resetCameraAction = viewMenu->addAction(tr("&Reset Camera"));
+    connect(resetCameraAction, &QAction::triggered, window.glWidget, &GLWidget::resetCamera);
+    viewMenu->addSeparator();
     // the panel's tabs, under their titles: the load tab, then one per kind of plane
     for (int i = 0; i < window.tabs->count(); ++i) {
         QAction* action = viewMenu->addAction(window.tabs->tabText(i));

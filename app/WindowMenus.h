@@ -36,6 +36,8 @@ public:
     QAction* applyChoicesAction = nullptr;
     // One per tab of the panel, in its order.
     std::vector<QAction*> tabActions;
+    QAction* fitAllAction = nullptr;
+    QAction* resetCameraAction = nullptr;
     QAction* keysAction = nullptr;
     QAction* aboutAction = nullptr;
 

@@ -105,6 +105,18 @@ void MainWindowTest::menus()
     for (int i = 0; i < w.tabs->count(); ++i)
         tabs << w.tabs->tabText(i);
     QCOMPARE(texts(m.viewMenu).mid(texts(m.viewMenu).size() - tabs.size()), tabs);
+    // the camera's two: every plane in view, and back to the opening view
+    QCOMPARE(texts(m.viewMenu).mid(0, 2),
+             (QStringList{QStringLiteral("&Fit All"), QStringLiteral("&Reset Camera")}));
+    QCOMPARE(m.fitAllAction->shortcut(), QKeySequence(Qt::Key_Home));
+    QVERIFY(w.openFile(QFINDTESTDATA("../examples/usa-states.plexima")));
+    QVERIFY(QTest::qWaitFor(
+        [&w] { return w.glWidget->scene->planeCount() == 3 && w.viewSettled(); }, 20000));
+    QVERIFY(w.glWidget->camera().isOpening());
+    m.fitAllAction->trigger();
+    QVERIFY(!w.glWidget->camera().isOpening());
+    m.resetCameraAction->trigger();
+    QVERIFY(w.glWidget->camera().isOpening());
 
     // the desktop's own keys
     QCOMPARE(m.openAction->shortcut(), QKeySequence(QKeySequence::Open));
