@@ -65,6 +65,8 @@ private:
         GLWidget* view = window->glWidget;
         const QPoint from = onScreen(plane, u, v);
         QTest::keyPress(view, Qt::Key_Control);
+        // the handles are there from the frame after Control went down, as for a user
+        QVERIFY(TestSupport::settle(view));
         QTest::mousePress(view, button, Qt::ControlModifier, from);
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(view, from + by * step / 4);
@@ -75,6 +77,7 @@ private:
     {
         GLWidget* view = window->glWidget;
         QTest::keyPress(view, Qt::Key_Control);
+        QVERIFY(TestSupport::settle(view));
         QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, onScreen(plane, u, v));
         QTest::keyRelease(view, Qt::Key_Control);
     }
