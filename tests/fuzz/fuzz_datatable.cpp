@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,12 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeInput(data, size);
     // one table for the whole run, so every load also replaces a previous one
     static DataTable table;
-    // Zip and OLE containers that hold no table the readers know are refused, with the reason;
-    // everything else loads, as a data file when nothing else takes it.
-    const QByteArray head(reinterpret_cast<const char*>(data), int(std::min<size_t>(size, 8)));
-    const bool container = head.startsWith("PK") || head.startsWith("\xD0\xCF\x11\xE0");
+    // A file is refused with its reason (a zip or OLE container that holds no table, a data
+    // file without its line of types, one too large for the memory); every other one loads.
     if (!table.load(inputPath())) {
-        check(container, "a readable file loads");
         check(!table.lastMessage.isEmpty(), "a refusal says why");
         return 0;
     }
